@@ -1,0 +1,236 @@
+#include "mapshow.h"
+
+#include <QAbstractItemModel>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMutexLocker>
+#include <QPixmap>
+#include <QRadioButton>
+#include <QSpinBox>
+
+namespace {
+
+bool isClass(const QWidget *w, const char *name)
+{
+    return QString::fromLatin1(w->metaObject()->className())
+               .compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+mapshow::mapshow(const QString &name, uint registers, QWidget *parent)
+    : QWidget(parent), regCount(registers), mapName(name)
+{
+    allocateImages();
+    setWindowTitle(name);
+}
+
+mapshow::mapshow(QWidget *parent) : QWidget(parent) {}
+
+mapshow::~mapshow()
+{
+    delete[] guiImage;
+    delete[] icImage;
+    delete[] cfgImage;
+}
+
+void mapshow::allocateImages()
+{
+    guiImage = new uchar[regCount]();
+    icImage = new uchar[regCount]();
+    cfgImage = new uchar[regCount]();
+}
+
+bool mapshow::eventFilter(QObject *watched, QEvent *event)
+{
+    return QWidget::eventFilter(watched, event);
+}
+
+void mapshow::resetTable() {}
+
+void mapshow::on_spinBox_font_size_valueChanged(int) {}
+
+void mapshow::on_spinBox_column_num_valueChanged(int) {}
+
+part *mapshow::ParseObjName(QString OName)
+{
+    return parseFieldName(OName);
+}
+
+short mapshow::getBit(uchar *mas, int pos)
+{
+    const uint index = uint(pos);
+    return (mas[index / bitsPerRegister] >> (7 - index % 8)) & 1;
+}
+
+void mapshow::setBit(uchar *mas, int pos, int val)
+{
+    const uint index = uint(pos);
+    const int shift = 7 - index % 8;
+    uchar &reg = mas[index / bitsPerRegister];
+    reg = uchar((reg & ~(1u << shift)) | ((val & 1u) << shift));
+}
+
+uint mapshow::getBrim(uint pos, uint size)
+{
+    QMutexLocker lock(&imagesMutex);
+    return bitsOfImage(guiImage, pos, size);
+}
+
+void mapshow::setBrim(uint pos, uint size, uint value)
+{
+    QVector<quint32> changed;
+    {
+        QMutexLocker lock(&imagesMutex);
+        for (uint i = size; i-- > 0;) {
+            const uint index = pos + i;
+            if (uint(getBit(guiImage, int(index))) != (value & 1u)) {
+                setBit(guiImage, int(index), int(value & 1u));
+                changed.append(index);
+            }
+            value >>= 1;
+        }
+    }
+    changedBits = changed;
+    if (isVisible())
+        for (quint32 index : changed)
+            announceBitChanged(index);
+}
+
+bool mapshow::isBrimChanged(uint pos, uint size)
+{
+    QMutexLocker lock(&imagesMutex);
+    return bitsOfImage(guiImage, pos, size) != bitsOfImage(icImage, pos, size);
+}
+
+uint mapshow::getPartValue(QString OName)
+{
+    part *field = fieldsByName.value(OName);
+    if (!field || !field->widget)
+        return 0;
+    QWidget *w = field->widget;
+    uint value = 0;
+    if (isClass(w, "QCheckBox") || isClass(w, "QRadioButton")) {
+        value = static_cast<QAbstractButton *>(w)->isChecked() ? 1 : 0;
+    } else if (isClass(w, "QComboBox")) {
+        const int index = static_cast<QComboBox *>(w)->currentIndex();
+        if (index < 0) {
+            // No item stands for the stored code: the image keeps it and is what counts.
+            QMutexLocker lock(&imagesMutex);
+            return fieldOfImage(*field, guiImage);
+        }
+        value = uint(index);
+    } else if (isClass(w, "QSpinBox")) {
+        auto *spin = static_cast<QSpinBox *>(w);
+        value = uint(spin->value());
+        const quint64 limit = field->width >= 32 ? (quint64(1) << 32) : (quint64(1) << field->width);
+        if (value >= limit) {
+            value = uint(limit - 1);
+            spin->setValue(int(value)); // re-enters the change handler before this returns
+        }
+    } else if (isClass(w, "QDoubleSpinBox")) {
+        value = uint(qint64(static_cast<QDoubleSpinBox *>(w)->value()));
+    }
+    if (field->inverted)
+        value = value == 0 ? 1 : 0;
+    return value;
+}
+
+uint mapshow::storePartValue(QString OName)
+{
+    part *field = fieldsByName.value(OName);
+    if (!field)
+        return 0;
+    const uint read = getPartValue(OName);
+    if (field->widget && isClass(field->widget, "QComboBox") &&
+        static_cast<QComboBox *>(field->widget)->currentIndex() < 0)
+        return read;
+
+    QVector<quint32> changed;
+    {
+        QMutexLocker lock(&imagesMutex);
+        uint v = read;
+        for (int p = field->widths.size(); p-- > 0;) {
+            const uint first = field->firstBits.at(p);
+            for (uint i = field->widths.at(p); i-- > 0;) {
+                const uint index = first + i;
+                if (uint(getBit(guiImage, int(index))) != (v & 1u)) {
+                    setBit(guiImage, int(index), int(v & 1u));
+                    changed.append(index);
+                }
+                v >>= 1;
+            }
+        }
+    }
+    for (quint32 index : changed)
+        announceBitChanged(index);
+    return read;
+}
+
+void mapshow::setPartValue(QString OName, uchar *mas)
+{
+    part *field = fieldsByName.value(OName);
+    if (!field || !field->widget)
+        return;
+    uint value;
+    {
+        QMutexLocker lock(&imagesMutex);
+        value = fieldOfImage(*field, mas);
+    }
+    if (field->inverted)
+        value = value == 0 ? 1 : 0;
+
+    QWidget *w = field->widget;
+    if (isClass(w, "QCheckBox") || isClass(w, "QRadioButton")) {
+        static_cast<QAbstractButton *>(w)->setChecked(value != 0);
+    } else if (isClass(w, "QComboBox")) {
+        auto *combo = static_cast<QComboBox *>(w);
+        combo->setCurrentIndex(value < uint(combo->count()) ? int(value) : -1);
+    } else if (isClass(w, "QSpinBox")) {
+        auto *spin = static_cast<QSpinBox *>(w);
+        spin->setValue(int(value));
+        // A clamped value that the box already showed reports no change; store it anyway so
+        // that the control and the image agree.
+        if (spin->value() != int(value))
+            storePartValue(OName);
+    } else if (isClass(w, "QDoubleSpinBox")) {
+        static_cast<QDoubleSpinBox *>(w)->setValue(double(value));
+    } else if (isClass(w, "QLabel")) {
+        auto *label = static_cast<QLabel *>(w);
+        if (field->width <= 1) {
+            const char *picture = !label->isEnabled() ? ":/Bulb-disabled.png"
+                                  : value != 0        ? ":/Bulb-good.png"
+                                                      : ":/Bulb-bad.png";
+            label->setPixmap(QPixmap(QString::fromLatin1(picture)));
+        } else {
+            label->setText(QString::number(value));
+        }
+    } else if (isClass(w, "QLineEdit")) {
+        static_cast<QLineEdit *>(w)->setText(QString::number(value));
+    }
+}
+
+void mapshow::announceBitChanged(uint index)
+{
+    if (!bitTable)
+        return;
+    const int perLine = qMax(1, bitTable->columnCount() / 9);
+    const int reg = int(index / 8);
+    const int row = (reg / perLine) * 6 + 2;
+    const int slot = (reg % perLine) * 9;
+    const QModelIndex bit = bitTable->index(row, slot + int(index % 8));
+    const QModelIndex hex = bitTable->index(row, slot + 8);
+    if (!bit.isValid()) // a register below the last line of the view has no cell
+        return;
+    emit bitTable->dataChanged(bit, bit);
+    emit bitTable->dataChanged(hex, hex);
+}
+
+void mapshow::dropOldIC() {}
+
+void mapshow::dropOldCfg() {}
+
+void mapshow::dropOldGUI() {}

@@ -1,0 +1,284 @@
+#include <memory>
+#include <vector>
+
+#include <QtTest>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStandardItemModel>
+
+#include "mapshow.h"
+
+// A map window with controls bound by hand, as the control binding does it.
+class Fixture
+{
+public:
+    mapshow map{QStringLiteral("ZR7415v2"), 291};
+    QWidget page;
+    std::vector<std::unique_ptr<part>> records;
+
+    template <class W> W *bind(const QString &objectName)
+    {
+        auto *w = new W(&page);
+        w->setObjectName(objectName);
+        std::unique_ptr<part> p(map.ParseObjName(objectName));
+        p->widget = w;
+        map.fieldsByName.insert(p->name, p.get());
+        records.push_back(std::move(p));
+        return w;
+    }
+};
+
+// Exposes the protected model hook so that announcements can be observed.
+class ObservedMap : public mapshow
+{
+public:
+    using mapshow::mapshow;
+    void observe(QAbstractItemModel *model) { bitTable = model; }
+};
+
+class tst_fieldaccess : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void buttons_data();
+    void buttons();
+    void comboStoresLowBits();
+    void comboWithoutItemKeepsImage();
+    void spinBoxClamps();
+    void spinBoxRangeClampIsStored();
+    void doubleSpinTruncates();
+    void lamps_data();
+    void lamps();
+    void textDisplays();
+    void storeAcrossRegisters();
+    void storeAnnouncesChangedCells();
+    void unknownFieldDoesNothing();
+    void brimChanged();
+};
+
+void tst_fieldaccess::buttons_data()
+{
+    QTest::addColumn<bool>("radio");
+    QTest::addColumn<bool>("inverted");
+    QTest::addColumn<bool>("checked");
+    QTest::addColumn<uint>("stored");
+    QTest::newRow("check box checked") << false << false << true << 1u;
+    QTest::newRow("check box clear") << false << false << false << 0u;
+    QTest::newRow("inverted checked") << false << true << true << 0u;
+    QTest::newRow("inverted clear") << false << true << false << 1u;
+    QTest::newRow("radio checked") << true << false << true << 1u;
+}
+
+void tst_fieldaccess::buttons()
+{
+    QFETCH(bool, radio);
+    QFETCH(bool, inverted);
+    QFETCH(bool, checked);
+    QFETCH(uint, stored);
+    Fixture f;
+    const QString name = QStringLiteral("ZR_Bit_ZR7415v2_13_1") + (inverted ? "_I" : "");
+    QAbstractButton *b = radio ? static_cast<QAbstractButton *>(f.bind<QRadioButton>(name))
+                               : f.bind<QCheckBox>(name);
+    b->setChecked(checked);
+    QCOMPARE(f.map.storePartValue("Bit_ZR7415v2"), stored);
+    QCOMPARE(int(f.map.guiImage[1]), stored ? 0x04 : 0x00); // index 13: register 1 bit 2
+
+    // Round trip from an image.
+    b->setChecked(!checked);
+    f.map.setPartValue("Bit_ZR7415v2", f.map.guiImage);
+    QCOMPARE(b->isChecked(), checked);
+}
+
+void tst_fieldaccess::comboStoresLowBits()
+{
+    Fixture f;
+    auto *combo = f.bind<QComboBox>("ZR_Mode_ZR7415v2_15_1");
+    combo->addItems({"a", "b", "c"});
+    combo->setCurrentIndex(2);
+    QCOMPARE(f.map.storePartValue("Mode_ZR7415v2"), 2u);
+    QCOMPARE(int(f.map.guiImage[1]), 0); // code 2 of a 1-bit field stores 0
+
+    auto *wide = f.bind<QComboBox>("ZR_Sel_ZR7415v2_18_3");
+    wide->addItems({"0", "1", "2", "3", "4", "5", "6", "7"});
+    f.map.guiImage[2] = 0x28; // bits 5..3 = 101
+    f.map.setPartValue("Sel_ZR7415v2", f.map.guiImage);
+    QCOMPARE(wide->currentIndex(), 5);
+}
+
+void tst_fieldaccess::comboWithoutItemKeepsImage()
+{
+    Fixture f;
+    auto *combo = f.bind<QComboBox>("ZR_Sel_ZR7415v2_18_3");
+    combo->addItems({"0", "1", "2"});
+    f.map.guiImage[2] = 0xFF & ~0x38; // field 000, neighbours set
+    f.map.guiImage[2] |= 0x30;        // code 6 has no item
+    f.map.setPartValue("Sel_ZR7415v2", f.map.guiImage);
+    QCOMPARE(combo->currentIndex(), -1);
+    QCOMPARE(f.map.storePartValue("Sel_ZR7415v2"), 6u);
+    QCOMPARE(int(f.map.guiImage[2]), 0xF7);
+}
+
+void tst_fieldaccess::spinBoxClamps()
+{
+    Fixture f;
+    auto *spin = f.bind<QSpinBox>("ZR_Ten_ZR7415v2_6_10");
+    spin->setMaximum(2147483647);
+    spin->setValue(1500);
+    QSignalSpy changed(spin, qOverload<int>(&QSpinBox::valueChanged));
+    QCOMPARE(f.map.storePartValue("Ten_ZR7415v2"), 1023u);
+    QCOMPARE(spin->value(), 1023);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(int(f.map.guiImage[0]), 0x03);
+    QCOMPARE(int(f.map.guiImage[1]), 0xFF);
+
+    auto *wide = f.bind<QSpinBox>("ZR_ChA_Flo_ZR7415v2_137_23");
+    wide->setMaximum(2147483647);
+    wide->setValue(8388607);
+    QCOMPARE(f.map.storePartValue("ChA_Flo_ZR7415v2"), 8388607u);
+    QCOMPARE(wide->value(), 8388607);
+}
+
+void tst_fieldaccess::spinBoxRangeClampIsStored()
+{
+    Fixture f;
+    auto *spin = f.bind<QSpinBox>("ZR_CDiv_ZR7415v2_88_8");
+    spin->setRange(4, 255);
+    spin->setValue(4);
+    f.map.guiImage[11] = 2; // outside the box's range, and the box already shows its end
+    f.map.setPartValue("CDiv_ZR7415v2", f.map.guiImage);
+    QCOMPARE(spin->value(), 4);
+    QCOMPARE(int(f.map.guiImage[11]), 4);
+}
+
+void tst_fieldaccess::doubleSpinTruncates()
+{
+    Fixture f;
+    auto *spin = f.bind<QDoubleSpinBox>("ZR_Gain_ZR7415v2_16_8");
+    spin->setRange(0, 1000);
+    spin->setValue(7.9);
+    QCOMPARE(f.map.storePartValue("Gain_ZR7415v2"), 7u);
+    QCOMPARE(int(f.map.guiImage[2]), 7);
+    f.map.guiImage[2] = 200;
+    f.map.setPartValue("Gain_ZR7415v2", f.map.guiImage);
+    QCOMPARE(spin->value(), 200.0);
+}
+
+void tst_fieldaccess::lamps_data()
+{
+    QTest::addColumn<bool>("inverted");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<int>("bit");
+    QTest::addColumn<QString>("picture");
+    QTest::newRow("set") << false << true << 1 << ":/Bulb-good.png";
+    QTest::newRow("clear") << false << true << 0 << ":/Bulb-bad.png";
+    QTest::newRow("inverted clear") << true << true << 0 << ":/Bulb-good.png";
+    QTest::newRow("inverted set") << true << true << 1 << ":/Bulb-bad.png";
+    QTest::newRow("disabled set") << false << false << 1 << ":/Bulb-disabled.png";
+    QTest::newRow("disabled clear") << false << false << 0 << ":/Bulb-disabled.png";
+}
+
+void tst_fieldaccess::lamps()
+{
+    QFETCH(bool, inverted);
+    QFETCH(bool, enabled);
+    QFETCH(int, bit);
+    QFETCH(QString, picture);
+    Fixture f;
+    auto *lamp = f.bind<QLabel>(QStringLiteral("ZR_AOK_ZR7415v2_19_1") + (inverted ? "_I" : ""));
+    lamp->setEnabled(enabled);
+    f.map.guiImage[2] = uchar(bit << 4);
+    f.map.setPartValue("AOK_ZR7415v2", f.map.guiImage);
+    const QImage expected = QPixmap(picture).toImage();
+    QVERIFY(!expected.isNull());
+    QCOMPARE(lamp->pixmap(Qt::ReturnByValue).toImage(), expected);
+}
+
+void tst_fieldaccess::textDisplays()
+{
+    Fixture f;
+    auto *label = f.bind<QLabel>("ZR_Three_ZR7415v2_5_3");
+    auto *edit = f.bind<QLineEdit>("ZR_Temp_ZR7415v2_32_16");
+    f.map.guiImage[0] = 0x05;
+    f.map.guiImage[4] = 0x12;
+    f.map.guiImage[5] = 0x34;
+    f.map.setPartValue("Three_ZR7415v2", f.map.guiImage);
+    f.map.setPartValue("Temp_ZR7415v2", f.map.guiImage);
+    QCOMPARE(label->text(), QStringLiteral("5"));
+    QCOMPARE(edit->text(), QStringLiteral("4660"));
+    // Displays hold no input: storing them writes 0.
+    QCOMPARE(f.map.getPartValue("Temp_ZR7415v2"), 0u);
+}
+
+void tst_fieldaccess::storeAcrossRegisters()
+{
+    Fixture f;
+    auto *spin = f.bind<QSpinBox>("ZR_ChA_Flo_ZR7415v2_137_23");
+    spin->setMaximum(2147483647);
+    f.map.guiImage[17] = 0x80; // bit 7 belongs to another field
+    spin->setValue(0x2ABCDE);
+    f.map.storePartValue("ChA_Flo_ZR7415v2");
+    QCOMPARE(int(f.map.guiImage[17]), 0x80 | 0x2A);
+    QCOMPARE(int(f.map.guiImage[18]), 0xBC);
+    QCOMPARE(int(f.map.guiImage[19]), 0xDE);
+    spin->setValue(0);
+    f.map.setPartValue("ChA_Flo_ZR7415v2", f.map.guiImage);
+    QCOMPARE(spin->value(), 0x2ABCDE);
+}
+
+void tst_fieldaccess::storeAnnouncesChangedCells()
+{
+    ObservedMap map(QStringLiteral("ZR7415v2"), 291);
+    QStandardItemModel model(6 * 27, 36); // four registers per line
+    map.observe(&model);
+    QWidget page;
+    auto *spin = new QSpinBox(&page);
+    spin->setMaximum(2147483647);
+    std::unique_ptr<part> p(map.ParseObjName("ZR_ChA_Flo_ZR7415v2_137_23"));
+    p->widget = spin;
+    map.fieldsByName.insert(p->name, p.get());
+
+    QSignalSpy notices(&model, &QAbstractItemModel::dataChanged);
+    QCOMPARE(map.storePartValue(p->name), 0u);
+    QCOMPARE(notices.count(), 0); // nothing changed, nothing announced
+
+    spin->setValue(1); // bit index 159: register 19, bit 0
+    map.storePartValue(p->name);
+    QCOMPARE(notices.count(), 2);
+    const auto bit = notices.at(0).at(0).toModelIndex();
+    const auto hex = notices.at(1).at(0).toModelIndex();
+    QCOMPARE(bit.row(), (19 / 4) * 6 + 2);
+    QCOMPARE(bit.column(), (19 % 4) * 9 + 7);
+    QCOMPARE(hex.row(), bit.row());
+    QCOMPARE(hex.column(), (19 % 4) * 9 + 8);
+}
+
+void tst_fieldaccess::unknownFieldDoesNothing()
+{
+    Fixture f;
+    QCOMPARE(f.map.getPartValue("Nope_ZR7415v2"), 0u);
+    QCOMPARE(f.map.storePartValue("Nope_ZR7415v2"), 0u);
+    f.map.setPartValue("Nope_ZR7415v2", f.map.guiImage);
+    QVERIFY(f.map.fieldsByName.isEmpty());
+}
+
+void tst_fieldaccess::brimChanged()
+{
+    Fixture f;
+    f.map.guiImage[3] = 0x0F;
+    f.map.icImage[3] = 0x1F;                   // differs in bit 4 only
+    QVERIFY(!f.map.isBrimChanged(28, 4));      // bits 3..0
+    QVERIFY(f.map.isBrimChanged(27, 5));       // bits 4..0
+    QVERIFY(!f.map.isBrimChanged(27, 0));
+    f.map.setBrim(24, 8, 0xA5);
+    QCOMPARE(int(f.map.guiImage[3]), 0xA5);
+    QCOMPARE(f.map.changedBits.size(), 4); // 0x0F -> 0xA5 flips bits 7, 5, 3, 1
+}
+
+QTEST_MAIN(tst_fieldaccess)
+#include "tst_fieldaccess.moc"
