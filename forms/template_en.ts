@@ -32,4 +32,99 @@
         <translation>1.2750V</translation>
     </message>
 </context>
+<context>
+    <name>service_block</name>
+    <message>
+        <source>Настройки ПО</source>
+        <translation>Additional settings</translation>
+    </message>
+    <message>
+        <source>Регистр №</source>
+        <translation>Register#</translation>
+    </message>
+    <message>
+        <source>Запись</source>
+        <translation>Write</translation>
+    </message>
+    <message>
+        <source>Чтение</source>
+        <translation>Read</translation>
+    </message>
+    <message>
+        <source>Поиск</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>Режим чтения</source>
+        <translation>Reading</translation>
+    </message>
+    <message>
+        <source>По одному регистру</source>
+        <translation>Separate registers</translation>
+    </message>
+    <message>
+        <source>Блоками</source>
+        <translation>Block</translation>
+    </message>
+    <message>
+        <source>С автоинкрементом</source>
+        <translation>Autoincrement</translation>
+    </message>
+    <message>
+        <source>Зациклить чтение (сек)</source>
+        <translation>Loop read (sec)</translation>
+    </message>
+    <message>
+        <source>Режим записи</source>
+        <translation>Writting</translation>
+    </message>
+    <message>
+        <source>Только изменения</source>
+        <translation>Changes only</translation>
+    </message>
+    <message>
+        <source>Вычитка после записи</source>
+        <translation>Interactive refresh</translation>
+    </message>
+    <message>
+        <source>Задержка записи/чтения (мс)</source>
+        <translation>Read/write pause (msec)</translation>
+    </message>
+    <message>
+        <source>Комментировать файл</source>
+        <translation>Add comments</translation>
+    </message>
+    <message>
+        <source>Дописывать файл</source>
+        <translation>Merge file</translation>
+    </message>
+    <message>
+        <source>Проверять версию конфига</source>
+        <translation>Check config version</translation>
+    </message>
+    <message>
+        <source>Сохранять статусные регистры</source>
+        <translation>Save status</translation>
+    </message>
+    <message>
+        <source>Сохранять сервисные регистры</source>
+        <translation>Save service</translation>
+    </message>
+    <message>
+        <source>&lt;!DOCTYPE HTML PUBLIC &quot;-//W3C//DTD HTML 4.0//EN&quot; &quot;http://www.w3.org/TR/REC-html40/strict.dtd&quot;&gt;
+&lt;html&gt;&lt;head&gt;&lt;meta name=&quot;qrichtext&quot; content=&quot;1&quot; /&gt;&lt;style type=&quot;text/css&quot;&gt;
+p, li { white-space: pre-wrap; }
+&lt;/style&gt;&lt;/head&gt;&lt;body style=&quot; font-family:'MS Shell Dlg 2'; font-size:8pt; font-weight:400; font-style:normal;&quot;&gt;
+&lt;p style=&quot; margin-top:12px; margin-bottom:12px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px;&quot;&gt;5 - не выбран интерфейс&lt;/p&gt;
+&lt;p style=&quot; margin-top:12px; margin-bottom:12px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px;&quot;&gt;6 - не удалось подключиться к устройству через libusb&lt;/p&gt;
+&lt;p style=&quot; margin-top:12px; margin-bottom:12px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px;&quot;&gt;7 - не существующий интерфейс (недостижимо)&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;!DOCTYPE HTML PUBLIC &quot;-//W3C//DTD HTML 4.0//EN&quot; &quot;http://www.w3.org/TR/REC-html40/strict.dtd&quot;&gt;
+&lt;html&gt;&lt;head&gt;&lt;meta name=&quot;qrichtext&quot; content=&quot;1&quot; /&gt;&lt;style type=&quot;text/css&quot;&gt;
+p, li { white-space: pre-wrap; }
+&lt;/style&gt;&lt;/head&gt;&lt;body style=&quot; font-family:'MS Shell Dlg 2'; font-size:8pt; font-weight:400; font-style:normal;&quot;&gt;
+&lt;p style=&quot; margin-top:12px; margin-bottom:12px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px;&quot;&gt;5 - interface not defined&lt;/p&gt;
+&lt;p style=&quot; margin-top:12px; margin-bottom:12px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px;&quot;&gt;6 - can not connect using libusb&lt;/p&gt;
+&lt;p style=&quot; margin-top:12px; margin-bottom:12px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px;&quot;&gt;7 - imposible intefase (unreachable)&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+</context>
 </TS>

@@ -1,0 +1,58 @@
+#ifndef SERVICE_SERVICE_BLOCK_H
+#define SERVICE_SERVICE_BLOCK_H
+
+#include <QMap>
+#include <QString>
+#include <QWidget>
+
+#include "usb_link.h"
+
+class Ui_service_block;
+
+// The service settings window: every transfer and file option, the choice of interface and
+// board, the one USB link and a panel that reads or writes one register by number.
+//
+// Settings: serviceFlags maps a settings control's object name without "flag_" to its value
+// (check box 0/1, combo index, spin box value). The constructor stores all sixteen keys; later
+// stores only replace values. Nothing is kept between runs.
+//
+// Threads: the window and every slot run on the GUI thread, the only writer of serviceFlags.
+// A transfer job takes its own copy with flagsSnapshot() while it is created on the GUI thread
+// and reads only that copy on its thread. The link serialises its operations itself; the
+// window holds link.linkMutex whenever it writes the link's choice members.
+class service_block : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit service_block(QWidget *parent = nullptr);
+    ~service_block() override;
+
+    // GUI thread only. A key that nothing stored reads as 0 and is not added.
+    int flag(const QString &key) const;
+    // GUI thread only: the settings as they stand, for a job to read on its own thread.
+    QMap<QString, int> flagsSnapshot() const;
+
+    QMap<QString, int> serviceFlags;
+    usb_link link;
+    Ui_service_block *ui = nullptr;
+
+private slots:
+    void changeFlag(int val);
+    void on_ButtonReadRegister_clicked();
+    void on_ButtonWriteRegister_clicked();
+    void on_SpinRegisterValue_valueChanged(int value);
+    void change_Value(int val);
+    void on_search_interface_clicked();
+    void on_flag_currentInterface_currentIndexChanged(const QString &text);
+
+private:
+    void searchBoards();
+    void listSerialPorts(quint16 vendor);
+    void refillDeviceList();
+    void chooseDevice(const QString &name);
+    uchar valueOfBoxes() const;
+    static void showLinkError(uchar value);
+};
+
+#endif
