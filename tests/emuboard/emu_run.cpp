@@ -1,0 +1,157 @@
+// emu-run: puts emulated evaluation boards on a fake USB bus and runs a program against them.
+//
+//   emu-run [--boards N] [--kernel-driver] [--load MAP.hex] [--dump MAP.hex] [--] PROGRAM [ARGS]
+//
+// The program inherits the preload and the testbed, so its own libusb finds the boards. The
+// exit status is the program's.
+
+#include "emuboard.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char **environ;
+
+namespace {
+
+constexpr int MapRegisters = 291;
+
+void usage()
+{
+    std::cerr << "usage: emu-run [--boards N] [--kernel-driver] [--load MAP.hex] [--dump MAP.hex]"
+                 " [--] PROGRAM [ARGS...]\n"
+                 "  --boards N       put N boards on the bus (default 1)\n"
+                 "  --kernel-driver  a kernel driver holds interface 0 until detached\n"
+                 "  --load MAP.hex   preset the first board's registers from a map file\n"
+                 "  --dump MAP.hex   write the first board's registers 0 to 290 at the end\n";
+}
+
+// Lines "Reg<number><tab><two hex digits>", as the configurator's map files hold them.
+bool loadMap(const std::string &path, EmuBoard &board)
+{
+    std::ifstream in(path);
+    if (!in) {
+        std::cerr << "emu-run: cannot read " << path << '\n';
+        return false;
+    }
+    const std::regex line(R"(^Reg(\d+)\t([0-9A-Fa-f]{2})\b.*)");
+    std::string text;
+    std::smatch match;
+    while (std::getline(in, text)) {
+        if (!text.empty() && text.back() == '\r')
+            text.pop_back();
+        if (!std::regex_match(text, match, line))
+            continue;
+        const long address = std::strtol(match[1].str().c_str(), nullptr, 10);
+        if (address >= 0 && address < EmuRegisterCount)
+            board.setReg(int(address), uint8_t(std::strtoul(match[2].str().c_str(), nullptr, 16)));
+    }
+    return true;
+}
+
+bool dumpMap(const std::string &path, const EmuBoard &board)
+{
+    std::ofstream out(path);
+    out << ";\nZR7415v2\n";
+    const std::vector<uint8_t> values = board.regs(0, MapRegisters);
+    char line[32];
+    for (int i = 0; i < MapRegisters; ++i) {
+        std::snprintf(line, sizeof line, "Reg%d\t%02X\n", i, values[size_t(i)]);
+        out << line;
+    }
+    out.close();
+    if (!out) {
+        std::cerr << "emu-run: cannot write " << path << '\n';
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    int boardCount = 1;
+    bool kernelDriver = false;
+    std::string loadPath, dumpPath;
+    int i = 1;
+    for (; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--") {
+            ++i;
+            break;
+        } else if (arg == "--boards" && i + 1 < argc) {
+            boardCount = std::atoi(argv[++i]);
+        } else if (arg == "--kernel-driver") {
+            kernelDriver = true;
+        } else if (arg == "--load" && i + 1 < argc) {
+            loadPath = argv[++i];
+        } else if (arg == "--dump" && i + 1 < argc) {
+            dumpPath = argv[++i];
+        } else if (arg == "--help" || arg == "-h") {
+            usage();
+            return 0;
+        } else if (!arg.empty() && arg[0] == '-') {
+            usage();
+            return 2;
+        } else {
+            break;
+        }
+    }
+    if (i >= argc || boardCount < 1 || boardCount > 100) {
+        usage();
+        return 2;
+    }
+
+    try {
+        EmuTestbed testbed;
+        std::vector<EmuBoard *> boards;
+        for (int b = 0; b < boardCount; ++b) {
+            EmuBoardOptions options;
+            options.address = uint8_t(2 + b);
+            options.kernelDriver = kernelDriver;
+            boards.push_back(&testbed.addBoard(options));
+        }
+        if (!loadPath.empty() && !loadMap(loadPath, *boards.front()))
+            return 2;
+
+        // Ctrl-C reaches the program too; we stay to clean the testbed up after it.
+        std::signal(SIGINT, SIG_IGN);
+        std::signal(SIGQUIT, SIG_IGN);
+        pid_t child = 0;
+        const int spawned = posix_spawnp(&child, argv[i], nullptr, nullptr, argv + i, environ);
+        if (spawned != 0) {
+            std::cerr << "emu-run: cannot start " << argv[i] << ": " << std::strerror(spawned) << '\n';
+            return 127;
+        }
+        int status = 0;
+        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+
+        for (const EmuBoard *board : boards) {
+            const EmuCounters c = board->counters();
+            std::fprintf(stderr, "emu-run: board at %u/%u: %d open cycles, %d requests\n",
+                         board->options().bus, board->options().address, c.claims, c.requests);
+        }
+        if (!dumpPath.empty() && !dumpMap(dumpPath, *boards.front()))
+            return 2;
+        if (WIFEXITED(status))
+            return WEXITSTATUS(status);
+        return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    } catch (const std::exception &e) {
+        std::cerr << e.what() << '\n';
+        return 2;
+    }
+}
