@@ -127,4 +127,71 @@ p, li { white-space: pre-wrap; }
 &lt;p style=&quot; margin-top:12px; margin-bottom:12px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px;&quot;&gt;7 - imposible intefase (unreachable)&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
 </context>
+<context>
+    <name>MainClass</name>
+    <message>
+        <source>Сброс ПО</source>
+        <translation>Default</translation>
+    </message>
+    <message>
+        <source>Загрузить дефолт (F5)</source>
+        <translation>Load default.hex (F5)</translation>
+    </message>
+    <message>
+        <source>ПО -&gt; Файл</source>
+        <translation>GUI -&gt; File</translation>
+    </message>
+    <message>
+        <source>ПО -&gt; Файл (F6)</source>
+        <translation>Save GUI to File (F6)</translation>
+    </message>
+    <message>
+        <source>Файл -&gt; ПО</source>
+        <translation>File -&gt;GUI</translation>
+    </message>
+    <message>
+        <source>Файл -&gt; ПО (F7)</source>
+        <translation>Load file into GUI</translation>
+    </message>
+    <message>
+        <source>Файл -&gt; ИС</source>
+        <translation>Write file directly to IC</translation>
+    </message>
+    <message>
+        <source>Файл -&gt; ИС (F9)</source>
+        <translation>Write file directly to IC</translation>
+    </message>
+    <message>
+        <source>ПО -&gt; ИС</source>
+        <translation>GUI -&gt; IC</translation>
+    </message>
+    <message>
+        <source>ПО -&gt; ИС (F10)</source>
+        <translation>Write GUI state to IC (F10)</translation>
+    </message>
+    <message>
+        <source>ИС -&gt; ПО</source>
+        <translation>IC -&gt; GUI</translation>
+    </message>
+    <message>
+        <source>ИС -&gt; ПО (F11)</source>
+        <translation>Read IC state to GUI (F11)</translation>
+    </message>
+    <message>
+        <source>Настройки ПО</source>
+        <translation>Service settings</translation>
+    </message>
+    <message>
+        <source>Map files (*.hex)</source>
+        <translation>Map files (*.hex)</translation>
+    </message>
+    <message>
+        <source>Open .hex</source>
+        <translation>Open .hex</translation>
+    </message>
+    <message>
+        <source>Open file</source>
+        <translation>Open file</translation>
+    </message>
+</context>
 </TS>
