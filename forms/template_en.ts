@@ -194,4 +194,19 @@ p, li { white-space: pre-wrap; }
         <translation>Open file</translation>
     </message>
 </context>
+<context>
+    <name>mapshow</name>
+    <message>
+        <source>Карта регистров</source>
+        <translation>Regmap</translation>
+    </message>
+    <message>
+        <source>Колонки</source>
+        <translation>Column</translation>
+    </message>
+    <message>
+        <source>Шрифт</source>
+        <translation>Size</translation>
+    </message>
+</context>
 </TS>

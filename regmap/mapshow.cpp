@@ -4,12 +4,19 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QEvent>
+#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMutexLocker>
 #include <QPixmap>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTableView>
+
+#include "tablenamedmodel.h"
+#include "tabletriadamodel.h"
+#include "ui_mapshow.h"
 
 namespace {
 
@@ -22,19 +29,50 @@ bool isClass(const QWidget *w, const char *name)
 } // namespace
 
 mapshow::mapshow(const QString &name, uint registers, QWidget *parent)
-    : QWidget(parent), regCount(registers), mapName(name)
+    : QWidget(parent), regCount(registers), mapName(name), ui(new Ui::mapshow)
 {
+    ui->setupUi(this);
     allocateImages();
     setWindowTitle(name);
+    ui->spinBox_column_num->setValue(4);
+    ui->choose_view->setCurrentIndex(0);
+    viewMode = ui->choose_view->currentIndex();
+    setUpView();
+    // The panel is never shown, so the spin boxes and the view choice keep their values.
+    ui->choose_view->hide();
+    ui->grPanel->hide();
+    ui->RegisterTable->setStyleSheet(QStringLiteral("QTableView::item {padding: 0;}"));
 }
 
-mapshow::mapshow(QWidget *parent) : QWidget(parent) {}
+mapshow::mapshow(QWidget *parent) : QWidget(parent), ui(new Ui::mapshow)
+{
+    ui->setupUi(this);
+}
 
 mapshow::~mapshow()
 {
+    // The view outlives this body (children go in ~QWidget): let it draw no freed image.
+    ui->RegisterTable->removeEventFilter(this);
+    ui->RegisterTable->setModel(nullptr);
     delete[] guiImage;
     delete[] icImage;
     delete[] cfgImage;
+}
+
+void mapshow::setUpView()
+{
+    QTableView *view = ui->RegisterTable;
+    if (viewMode == 0) {
+        triada = new TableTriadaModel(view, 1, regCount, this, this);
+        view->setModel(triada);
+        bitTable = triada;
+        view->installEventFilter(this);
+        view->setFont(QFont(QStringLiteral("Courier"), ui->spinBox_font_size->value(),
+                            QFont::Normal, false));
+    } else {
+        view->setModel(new TableNamedModel(this, 0, regCount, this, this));
+        TableNamedModel::setUpView(view);
+    }
 }
 
 void mapshow::allocateImages()
@@ -46,10 +84,27 @@ void mapshow::allocateImages()
 
 bool mapshow::eventFilter(QObject *watched, QEvent *event)
 {
-    return QWidget::eventFilter(watched, event);
+    if (triada && watched == ui->RegisterTable && event->type() == QEvent::Resize)
+        triada->resize(ui->RegisterTable->width(), ui->RegisterTable->height());
+    return false;
 }
 
-void mapshow::resetTable() {}
+void mapshow::resetTable()
+{
+    ui->RegisterTable->reset();
+}
+
+int mapshow::cellColumnOfBit(uint index) const
+{
+    const uint perLine = uint(ui->spinBox_column_num->value());
+    return int((index / 8 % perLine) * 9 + index % 8);
+}
+
+int mapshow::cellRowOfBit(uint index) const
+{
+    const uint perLine = uint(ui->spinBox_column_num->value());
+    return int((index / 8 / perLine) * 6 + 2);
+}
 
 void mapshow::on_spinBox_font_size_valueChanged(int) {}
 
@@ -229,8 +284,20 @@ void mapshow::announceBitChanged(uint index)
     emit bitTable->dataChanged(hex, hex);
 }
 
-void mapshow::dropOldIC() {}
+void mapshow::dropOldIC()
+{
+    if (viewMode == 0 && triada)
+        triada->takeSnapshot(TableTriadaModel::IcImage);
+}
 
-void mapshow::dropOldCfg() {}
+void mapshow::dropOldCfg()
+{
+    if (viewMode == 0 && triada)
+        triada->takeSnapshot(TableTriadaModel::CfgImage);
+}
 
-void mapshow::dropOldGUI() {}
+void mapshow::dropOldGUI()
+{
+    if (viewMode == 0 && triada)
+        triada->takeSnapshot(TableTriadaModel::GuiImage);
+}

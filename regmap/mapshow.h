@@ -1,6 +1,8 @@
 #ifndef REGMAP_MAPSHOW_H
 #define REGMAP_MAPSHOW_H
 
+#include <memory>
+
 #include <QMap>
 #include <QMutex>
 #include <QPair>
@@ -11,14 +13,24 @@
 #include "part.h"
 
 class QAbstractItemModel;
+class TableTriadaModel;
+
+namespace Ui {
+class mapshow;
+}
 
 // Holds one register map (its GUI, chip and file images and its field tables) and is at the
-// same time the map's register-map window.
+// same time the map's register-map window, whose bit table (TableTriadaModel) marks the bits
+// that differ from each image's last snapshot.
 //
-// Threads: the window, its fields and every slot run on the GUI thread. Transfer jobs read and
-// write the three images (and the view's snapshots) from their own thread; every access to the
-// images from either side holds imagesMutex. The mutex is never held while a control is touched,
-// so a control's change signal can re-enter storePartValue safely.
+// Threads: the window, its form, its model and every slot run on the GUI thread, except
+// dropOldGUI, dropOldIC and dropOldCfg, which transfer jobs call from their own thread. Jobs
+// read and write the three images in place; every access to the images or to the view's
+// snapshots, from either side, holds imagesMutex: the writers', the snapshot copies' and the
+// model's data() (which the view calls while drawing). The mutex is never held while a widget is
+// touched or a signal is emitted, so a control's change signal can re-enter storePartValue, and
+// nothing may call dropOld* or draw the view while holding it. The snapshot copies emit nothing:
+// the job's completion on the GUI thread calls resetTable to show the new marks.
 class mapshow : public QWidget
 {
     Q_OBJECT
@@ -42,10 +54,15 @@ public:
 
     // Guards guiImage, icImage, cfgImage and the view's snapshots across threads.
     mutable QMutex imagesMutex;
+    std::unique_ptr<Ui::mapshow> ui; // the window's form
 
     // Stores the field's control into the GUI image; returns the value read from the control.
     uint storePartValue(QString OName);
+    // Makes the view read the model anew, keeping its layout. GUI thread.
     void resetTable();
+    // Cell of a bit's "Wr" cell with the column spin box's value as registers per line.
+    int cellColumnOfBit(uint index) const;
+    int cellRowOfBit(uint index) const;
 
 public slots:
     void on_spinBox_font_size_valueChanged(int sz);
@@ -58,6 +75,8 @@ public slots:
     uint getBrim(uint pos, uint size);
     void setBrim(uint pos, uint size, uint value);
     bool isBrimChanged(uint pos, uint size);
+    // Snapshots of the chip, file and GUI image for the change marks: any thread, takes
+    // imagesMutex (the caller must not hold it); nothing is redrawn until resetTable.
     void dropOldIC();
     void dropOldCfg();
     void dropOldGUI();
@@ -69,6 +88,10 @@ protected:
 private:
     void announceBitChanged(uint index);
     void allocateImages();
+    void setUpView();
+
+    TableTriadaModel *triada = nullptr; // child of the window; null for a form alone
+    int viewMode = 0; // the view choice made at construction; jobs read this, not the combo
 };
 
 #endif

@@ -1,0 +1,120 @@
+#include "regtablemodel.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include <QBrush>
+#include <QMutexLocker>
+
+#include "bitcell.h"
+
+namespace {
+
+const char *const rowNames[RowsPerLine] = {"Reg", "Bit", "wr", "rd", "cfg", ""};
+
+} // namespace
+
+RegTableModel::RegTableModel(uchar *const *images, uint regCount, int regsPerRow,
+                             QObject *parent, QMutex *imagesLock)
+    : QAbstractTableModel(parent), regCount(regCount), imagesLock(imagesLock)
+{
+    if (images)
+        std::copy(images, images + 3, this->images);
+    for (auto &snapshot : oldImages)
+        snapshot.assign(regCount, 0);
+    layOut(regsPerRow);
+}
+
+RegTableModel::~RegTableModel() = default;
+
+void RegTableModel::layOut(int regs)
+{
+    regs = std::max(1, regs);
+    columns = ColumnsPerRegister * regs;
+    rows = RowsPerLine * int((regCount + uint(regs) - 1) / uint(regs));
+}
+
+void RegTableModel::setRegsPerRow(int regs)
+{
+    beginResetModel();
+    layOut(regs);
+    endResetModel();
+}
+
+void RegTableModel::takeSnapshot(int image)
+{
+    if (image < 0 || image > 2 || !images[image])
+        return;
+    QMutexLocker lock(imagesLock);
+    std::memcpy(oldImages[image].data(), images[image], regCount);
+}
+
+// Cells have no children: a table model counts only at the top.
+int RegTableModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : rows;
+}
+
+int RegTableModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : columns;
+}
+
+QVariant RegTableModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= rows || index.column() >= columns)
+        return QVariant();
+    if (role == Qt::TextAlignmentRole)
+        return int(Qt::AlignHCenter | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::BackgroundRole)
+        return QVariant();
+
+    const BitCell cell = bitCellAt(index.row(), index.column(), columns / ColumnsPerRegister);
+    const bool shown = uint(cell.reg) < regCount && images[0] && images[1] && images[2];
+    QVariant value;
+    QString text;
+    bool changed = false;
+    if (!shown) {
+        value = text = QStringLiteral("-");
+    } else if (cell.role == RegRow) {
+        value = cell.reg; // a number, not a text
+        text = QString::number(cell.reg);
+    } else if (cell.role == BitRow) {
+        value = text = cell.position == HexPosition ? QStringLiteral("hh")
+                                                    : QString::number(7 - cell.position);
+    } else if (cell.role != GapRow) {
+        const int image = cell.role - WrRow;
+        QMutexLocker lock(imagesLock);
+        const uchar live = images[image][cell.reg];
+        const uchar old = oldImages[image][size_t(cell.reg)];
+        value = text = bitCellText(live, cell.position);
+        if (cell.position != HexPosition)
+            changed = ((live ^ old) >> (7 - cell.position)) & 1;
+    } else {
+        value = text;
+    }
+    if (role != Qt::BackgroundRole)
+        return value;
+    const QColor colour = bitCellBackground(cell, shown, text, changed);
+    return colour.isValid() ? QVariant(QBrush(colour)) : QVariant();
+}
+
+bool RegTableModel::setData(const QModelIndex &index, const QVariant &, int)
+{
+    emit dataChanged(index, index);
+    return false;
+}
+
+QVariant RegTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole || section < 0)
+        return QVariant();
+    if (orientation == Qt::Vertical)
+        return QString::fromLatin1(rowNames[section % RowsPerLine]);
+    return QString();
+}
+
+Qt::ItemFlags RegTableModel::flags(const QModelIndex &index) const
+{
+    return QAbstractTableModel::flags(index);
+}

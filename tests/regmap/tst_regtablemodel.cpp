@@ -1,0 +1,113 @@
+#include <QtTest>
+#include <QAbstractItemModelTester>
+#include <QBrush>
+#include <QMutex>
+
+#include "regtablemodel.h"
+
+namespace {
+
+QString colourAt(const QAbstractItemModel &m, int row, int column)
+{
+    const QVariant v = m.index(row, column).data(Qt::BackgroundRole);
+    return v.isValid() ? v.value<QBrush>().color().name().toUpper() : QStringLiteral("none");
+}
+
+} // namespace
+
+class tst_regtablemodel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void layout_data();
+    void layout();
+    void cells();
+    void marksAgainstOwnSnapshot();
+
+private:
+    uchar gui[291], ic[291], cfg[291];
+    uchar *images[3] = {gui, ic, cfg};
+    QMutex lock;
+};
+
+void tst_regtablemodel::init()
+{
+    memset(gui, 0, sizeof gui);
+    memset(ic, 0, sizeof ic);
+    memset(cfg, 0, sizeof cfg);
+}
+
+void tst_regtablemodel::layout_data()
+{
+    QTest::addColumn<int>("perRow");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("8: last line part full") << 8 << 72 << 6 * 37;
+    QTest::newRow("1") << 1 << 9 << 6 * 291;
+    QTest::newRow("0 counts as 1") << 0 << 9 << 6 * 291;
+    QTest::newRow("291: one line") << 291 << 9 * 291 << 6;
+}
+
+void tst_regtablemodel::layout()
+{
+    QFETCH(int, perRow);
+    QFETCH(int, columns);
+    QFETCH(int, rows);
+    RegTableModel created(images, 291, perRow);
+    QCOMPARE(created.columnCount(), columns);
+    QCOMPARE(created.rowCount(), rows);
+
+    RegTableModel changed(images, 291, 4);
+    QSignalSpy reset(&changed, &QAbstractItemModel::modelReset);
+    changed.setRegsPerRow(perRow);
+    QCOMPARE(reset.count(), 1);
+    QCOMPARE(changed.columnCount(), columns);
+    QCOMPARE(changed.rowCount(), rows);
+}
+
+void tst_regtablemodel::cells()
+{
+    gui[290] = 0x3C;
+    RegTableModel model(images, 291, 8, nullptr, &lock);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    const int line = 290 / 8 * 6; // slot 2 of the last line
+    const QVariant number = model.index(line, 2 * 9).data();
+    QCOMPARE(number.userType(), int(QMetaType::Int));
+    QCOMPARE(number.toInt(), 290);
+    QCOMPARE(model.index(line + 1, 2 * 9 + 8).data().toString(), QStringLiteral("hh"));
+    QCOMPARE(model.index(line + 1, 2 * 9).data().toString(), QStringLiteral("7"));
+    QCOMPARE(model.index(line + 2, 2 * 9 + 2).data().toString(), QStringLiteral("1"));
+    QCOMPARE(model.index(line + 2, 2 * 9 + 8).data().toString(), QStringLiteral("3C"));
+    for (int role = 0; role < 6; ++role)
+        QCOMPARE(model.index(line + role, 3 * 9 + 1).data().toString(), QStringLiteral("-"));
+    QCOMPARE(colourAt(model, line + 2, 3 * 9 + 1), QStringLiteral("#DDDDDD"));
+    QCOMPARE(model.index(line, 0).data(Qt::TextAlignmentRole).toInt(), 132);
+    QStringList headers;
+    for (int row = 0; row < 6; ++row)
+        headers << model.headerData(line + row, Qt::Vertical).toString();
+    QCOMPARE(headers, QStringList({"Reg", "Bit", "wr", "rd", "cfg", ""}));
+    QVERIFY(!(model.flags(model.index(line + 2, 18)) & Qt::ItemIsEditable));
+    QVERIFY(!model.setData(model.index(line + 2, 18), QStringLiteral("0")));
+    QCOMPARE(int(gui[290]), 0x3C);
+}
+
+void tst_regtablemodel::marksAgainstOwnSnapshot()
+{
+    gui[3] = 0x80;
+    cfg[3] = 0x01;
+    RegTableModel model(images, 291, 4, nullptr, &lock);
+    // Register 3: line 0, slot 3.
+    QCOMPARE(colourAt(model, 2, 27), QStringLiteral("#00BFFF"));
+    QCOMPARE(colourAt(model, 4, 34), QStringLiteral("#00BFFF"));
+    model.takeSnapshot(0);
+    QCOMPARE(colourAt(model, 2, 27), QStringLiteral("#DDDDDD"));
+    QCOMPARE(colourAt(model, 4, 34), QStringLiteral("#00BFFF"));
+    gui[3] = 0x00;
+    QCOMPARE(colourAt(model, 2, 27), QStringLiteral("#00BFFF"));
+    QCOMPARE(colourAt(model, 2, 35), QStringLiteral("#FFFF00"));
+}
+
+QTEST_MAIN(tst_regtablemodel)
+#include "tst_regtablemodel.moc"
