@@ -213,6 +213,7 @@ void service_block::listSerialPorts(quint16 vendor)
     {
         QMutexLocker lock(&link.linkMutex);
         link.deviceNames = ports;
+        link.comSpeed = ui->flag_speedCom->currentText().toInt();
     }
     refillDeviceList();
 }

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QSerialPortInfo>
 #include <QSpinBox>
+#include <QTextDocument>
 #include <QTranslator>
 
 #include "messageboxcloser.h"
@@ -67,6 +68,7 @@ private slots:
     void storesChanges();
     void englishTexts_data();
     void englishTexts();
+    void legendIsEnglish();
     void shownAndHidden();
     void fixedWidth();
     void interfaceList();
@@ -224,6 +226,15 @@ void tst_service_block::englishTexts()
     else if (auto *button = qobject_cast<QAbstractButton *>(w))
         shown = button->text();
     QCOMPARE(shown, text);
+}
+
+void tst_service_block::legendIsEnglish()
+{
+    const QString legend = ui->Info->toolTip();
+    for (const char *line : {"5 - interface not defined", "6 - can not connect using libusb",
+                             "7 - imposible intefase (unreachable)"})
+        QVERIFY2(legend.contains(QLatin1String(line)), line);
+    QVERIFY(Qt::mightBeRichText(legend));
 }
 
 void tst_service_block::shownAndHidden()
@@ -397,6 +408,7 @@ void tst_service_block::serialPorts()
     QCOMPARE(window->flag(QStringLiteral("interfaceCheck")), index);
     QCOMPARE(window->flag(QStringLiteral("currentInterface")), ports.isEmpty() ? -1 : 0);
     QCOMPARE(window->link.selectedDevice, ports.value(0));
+    QCOMPARE(window->link.comSpeed, 460800);
 }
 
 void tst_service_block::otherInterfacesKeepList()
