@@ -29,8 +29,10 @@ class mapshow;
 // snapshots, from either side, holds imagesMutex: the writers', the snapshot copies' and the
 // model's data() (which the view calls while drawing). The mutex is never held while a widget is
 // touched or a signal is emitted, so a control's change signal can re-enter storePartValue, and
-// nothing may call dropOld* or draw the view while holding it. The snapshot copies emit nothing:
-// the job's completion on the GUI thread calls resetTable to show the new marks.
+// nothing may call dropOld* or draw the view while holding it. Hold it only around the bytes
+// copied in or out, never across a USB transfer or a file read: the view waits on it while it
+// draws. The snapshot copies emit nothing: the job's completion on the GUI thread calls
+// resetTable to show the new marks.
 class mapshow : public QWidget
 {
     Q_OBJECT
