@@ -1,0 +1,154 @@
+/* The board's serial command loop: identification, register access through
+ * the programmable-logic core, capture length, greeting and sample capture,
+ * one command byte at a time on UART 1. */
+#include "hw_uart.h"
+
+#include "bsp_config.h"
+#include "bsp_io.h"
+#include "bsp_printf.h"
+#include "uart_controller_7415.h"
+
+#define UART_DEVICE_ID XPAR_XUARTPS_0_DEVICE_ID
+#define LED_BASE XPAR_UART_CONTROLLER_7415_0_S00_AXI_BASEADDR
+#define UART_BAUD 921600u  /* 0xE1000 */
+
+#define CMD_IDENTIFY 0x11u
+#define CMD_REG_READ 0x55u
+#define CMD_REG_WRITE 0x66u
+#define CMD_CAPTURE_LENGTH 0x77u
+#define CMD_GREETING 0x91u
+#define CMD_CAPTURE 0xA3u
+
+#define ACCESS_READ 0x00C00000u   /* bits 23 and 22, address in bits 7-0 */
+#define ACCESS_WRITE 0x00800000u  /* bit 23, value in bits 21-14 */
+#define ACCESS_VALUE_SHIFT 14
+#define CAPTURE_START 0x00008000u
+#define GREETING_LENGTH 5
+#define DEFAULT_DATA_SIZE 0x7FFF  /* kept: by default the last captured word is not sent */
+
+/* Pauses in loop passes; they pace the core and the transmitter. */
+#define DELAY 10000
+#define PAUSE_AFTER_REPLY 1000
+#define PAUSE_PER_SAMPLE 20
+#define PAUSE_PER_WORD 2000
+#define PAUSE(passes) for (k = 0; k < (passes); k++) { }
+
+/* A receive stores into bits 7-0 of a 32-bit variable. */
+_Static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "byte 0 of a word must be bits 7-0");
+#define LOW_BYTE(word) ((u8 *)&(word))
+
+u32 SourceAddress[SOURCE_WORDS] __attribute__((aligned(32)));
+XUartPs Uart_Ps;
+
+int UartPs(u16 DeviceId, u32 data)
+{
+    const XUartPs_Config *config = XUartPs_LookupConfig(DeviceId);
+    if (config == NULL)
+        return 1;
+    if (XUartPs_CfgInitialize(&Uart_Ps, config, config->base_address) != BSP_SUCCESS)
+        return 1;
+    (void)XUartPs_SetBaudRate(&Uart_Ps, UART_BAUD);
+
+    const u8 bytes[2] = { (u8)data, (u8)(data >> 8) };
+    (void)XUartPs_Send(&Uart_Ps, bytes, 2);
+    return 0;
+}
+
+int main(void)
+{
+    u32 led_val;
+    u32 BuffCnt;
+    u32 data_uart_rx = 0;
+    u32 data_uart_addr = 0;
+    int data_size = DEFAULT_DATA_SIZE;
+    int i = 0;
+    volatile int k = 0;  /* volatile: the pauses must really spin */
+    u8 HelloWorld[6] = "WR_OK";
+    int SentCount = 0;
+
+    /* the buffer is still zero: the host sees two zero bytes after reset */
+    (void)UartPs(UART_DEVICE_ID, SourceAddress[i]);
+
+    for (;;) {
+        /* nothing arrived: the last byte stays, and an unknown one matches nothing */
+        (void)XUartPs_Recv(&Uart_Ps, LOW_BYTE(data_uart_rx), 1);
+
+        switch (data_uart_rx) {
+        case CMD_IDENTIFY:
+            xil_printf("ZR7415_us_v2 %d\r\n", 0);
+            data_uart_rx = 0;
+            break;
+
+        case CMD_REG_READ:
+            data_uart_rx = 0;
+            while (data_uart_rx == 0)
+                (void)XUartPs_Recv(&Uart_Ps, LOW_BYTE(data_uart_rx), 1);
+            led_val = data_uart_rx + ACCESS_READ;
+            Xil_Out32(LED_BASE + SLV_REG1, led_val);
+            PAUSE(DELAY);
+            SourceAddress[1] = Xil_In32(LED_BASE + SLV_REG1);
+            PAUSE(DELAY);
+            /* resets the receive queue: the host waits for the reply first */
+            (void)UartPs(UART_DEVICE_ID, SourceAddress[1]);
+            PAUSE(PAUSE_AFTER_REPLY);
+            led_val = 0;
+            Xil_Out32(LED_BASE + SLV_REG1, led_val);
+            data_uart_rx = 0;
+            break;
+
+        case CMD_REG_WRITE:
+            data_uart_rx = 0;
+            while (data_uart_addr == 0)
+                (void)XUartPs_Recv(&Uart_Ps, LOW_BYTE(data_uart_addr), 1);
+            while (data_uart_rx == 0)
+                (void)XUartPs_Recv(&Uart_Ps, LOW_BYTE(data_uart_rx), 1);
+            led_val = (data_uart_rx << ACCESS_VALUE_SHIFT) + data_uart_addr + ACCESS_WRITE;
+            Xil_Out32(LED_BASE + SLV_REG1, led_val);
+            PAUSE(DELAY);
+            led_val = 0;
+            Xil_Out32(LED_BASE + SLV_REG1, led_val);
+            data_uart_addr = 0;
+            data_uart_rx = 0;
+            break;
+
+        case CMD_CAPTURE_LENGTH: {
+            data_uart_rx = 0;
+            while (data_uart_rx == 0)
+                (void)XUartPs_Recv(&Uart_Ps, LOW_BYTE(data_uart_rx), 1);
+            /* logical shift: always below 2^31, so it fits the signed count */
+            u32 words = (0x18000u - (data_uart_rx << 11)) >> 1;
+            /* bytes 1-15 and 49-255 ask for more than the buffer holds */
+            data_size = words > SOURCE_WORDS ? (int)SOURCE_WORDS : (int)words;
+            data_uart_rx = 0;
+            break;
+        }
+
+        case CMD_GREETING:
+            while (SentCount < GREETING_LENGTH)
+                SentCount += (int)XUartPs_Send(&Uart_Ps, &HelloWorld[SentCount], 1);
+            data_uart_rx = 0;
+            SentCount = 0;
+            break;
+
+        case CMD_CAPTURE:
+            led_val = CAPTURE_START;
+            Xil_Out32(LED_BASE + SLV_REG0, led_val);
+            for (BuffCnt = 0; BuffCnt < SOURCE_WORDS; BuffCnt++) {
+                Xil_Out32(LED_BASE + SLV_REG0, BuffCnt);
+                SourceAddress[BuffCnt] = Xil_In32(LED_BASE + SLV_REG0);
+                PAUSE(PAUSE_PER_SAMPLE);
+            }
+            for (i = 0; i < data_size; i++) {
+                const u8 word[2] = { (u8)SourceAddress[i], (u8)(SourceAddress[i] >> 8) };
+                /* unchecked: the pause lets the transmit queue empty */
+                (void)XUartPs_Send(&Uart_Ps, word, 2);
+                PAUSE(PAUSE_PER_WORD);
+            }
+            data_uart_rx = 0;
+            break;
+
+        default:
+            break;
+        }
+    }
+}
