@@ -1,0 +1,425 @@
+#include "clerk.h"
+
+#include <cstring>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMutexLocker>
+#include <QTextStream>
+#include <QVector>
+
+#include "mapfile.h"
+#include "mapshow.h"
+#include "registercomments.h"
+#include "service_block.h"
+#include "usb_link.h"
+
+namespace {
+
+// The chip check: register 1 holds the release in bits 2 to 0; release 1 is the wrong chip.
+constexpr int ReleaseRegister = 1;
+constexpr uchar ReleaseMask = 0x07;
+constexpr uchar WrongRelease = 0x01;
+
+// Entry layout of the link's list operations: address high byte, low byte, value.
+void appendEntry(QVector<uchar> &entries, int width, int number, uchar value)
+{
+    if (width != 1)
+        entries.append(uchar((number >> 8) & 0xFF));
+    entries.append(uchar(number & 0xFF));
+    entries.append(value);
+}
+
+QVector<uchar> copyOf(mapshow *map, uchar *mapshow::*image)
+{
+    QVector<uchar> copy(int(map->regCount));
+    QMutexLocker lock(&map->imagesMutex);
+    if (map->regCount > 0)
+        std::memcpy(copy.data(), map->*image, map->regCount);
+    return copy;
+}
+
+} // namespace
+
+void clerk::prepare()
+{
+    settings = service ? service->flagsSnapshot() : QMap<QString, int>();
+    registerComments.clear();
+    if (mode == GUIFILE && flag("HexComment") != 0 && !maps.isEmpty())
+        registerComments = buildRegisterComments(maps.first(), settings);
+    prepared = service != nullptr;
+}
+
+void clerk::start(Priority priority)
+{
+    prepare();
+    QThread::start(priority);
+}
+
+QMap<int, QString> clerk::buildRegisterComments(mapshow *map, const QMap<QString, int> &flags)
+{
+    return commentsOfRegisters(map, flags.value(QStringLiteral("ChangesOnly"), 0) != 0);
+}
+
+void clerk::upTime()
+{
+    upTimeCounter = 0;
+}
+
+int clerk::flag(const char *key) const
+{
+    return settings.value(QLatin1String(key), 0);
+}
+
+void clerk::finish(const QString &text)
+{
+    result = text;
+}
+
+bool clerk::pauseFor(int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) {
+        if (stopRequested.load())
+            return false;
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+QString clerk::linkFailureText()
+{
+    QString status;
+    {
+        QMutexLocker lock(&service->link.linkMutex);
+        status = service->link.statusText;
+    }
+    return status.isEmpty() ? tr("Interface error 5 ") : status;
+}
+
+void clerk::run()
+{
+    result.clear();
+    if (maps.isEmpty()) {
+        emit error_mess(tr("Отсутствует карта регистров"));
+        return;
+    }
+    if (!prepared || !service) {
+        emit error_mess(tr("Неожиданная команда"));
+        return;
+    }
+
+    // A read that fails (no board, another interface) lets every job go on.
+    uchar release = 0;
+    if (service->link.readRegister(ReleaseRegister, &release) && mode <= ICFILE &&
+        (release & ReleaseMask) == WrongRelease) {
+        emit error_mess(QStringLiteral("Incorrect chip"));
+        return;
+    }
+
+    switch (mode) {
+    case ICGUI: icToGui(); break;
+    case GUIIC: guiToIc(); break;
+    case FILEIC: fileToIc(); break;
+    case ICFILE: icToFile(); break;
+    case FILEGUI: fileToGui(); break;
+    case GUIFILE: guiToFile(); break;
+    case REGREAD: readOneRegister(); break;
+    case REGWRITE: writeOneRegister(); break;
+    default: finish(tr("Неожиданная команда")); break;
+    }
+    emit error_mess(result);
+}
+
+void clerk::icToGui()
+{
+    mapshow *map = maps.first();
+    usb_link &link = service->link;
+    const int count = int(map->regCount);
+    emit percent_up(0);
+    map->dropOldGUI();
+
+    QVector<uchar> values(count, 0);
+    switch (flag("ReadStyle")) {
+    case 0:
+        for (int r = 0; r < count; ++r) {
+            if (stopRequested.load())
+                return finish(tr("Interrupted"));
+            emit percent_up(r * 75 / count);
+            if (!link.readRegister(r, values.data() + r))
+                return finish(tr("Interface error 5 "));
+        }
+        break;
+    case 1: {
+        const int width = link.addressWidth;
+        QVector<uchar> entries;
+        for (int r = 0; r < count; ++r)
+            appendEntry(entries, width, r, 0);
+        if (!link.readRegisterList(count, entries.data()))
+            return finish(tr("Interface error 5 "));
+        for (int r = 0; r < count; ++r)
+            values[r] = entries.at(r * (width + 1) + width);
+        break;
+    }
+    case 2:
+        if (!link.readBlock(0, count, values.data()))
+            return finish(tr("Interface error 5 "));
+        break;
+    default:
+        break; // no style the window offers: zeros go into the images, as they always did
+    }
+
+    emit percent_up(75);
+    map->dropOldIC();
+    {
+        QMutexLocker lock(&map->imagesMutex);
+        if (count > 0) {
+            std::memcpy(map->icImage, values.constData(), size_t(count));
+            std::memcpy(map->guiImage, values.constData(), size_t(count));
+        }
+    }
+    emit percent_up(100);
+    finish(QString());
+}
+
+void clerk::guiToIc()
+{
+    usb_link &link = service->link;
+    const int width = link.addressWidth;
+    const int style = flag("WriteStyle");
+    const bool changesOnly = flag("ChangesOnly") != 0;
+
+    // Every map is written, in name order, before the one read-back: a job sends one result.
+    for (mapshow *map : qAsConst(maps)) {
+        const int count = int(map->regCount);
+        const QVector<uchar> gui = copyOf(map, &mapshow::guiImage);
+        if (changesOnly) {
+            if (style < 0 || style > 2)
+                return finish(QString::fromUtf8("Недокументированная \nкомбинация флагов"));
+            const QVector<uchar> ic = copyOf(map, &mapshow::icImage);
+            QVector<uchar> entries;
+            for (int r = 0; r < count; ++r)
+                if (gui.at(r) != ic.at(r))
+                    appendEntry(entries, width, r, gui.at(r));
+            // An empty list is sent too: the board sees that the job ran.
+            if (!link.writeRegisterList(entries.size() / (width + 1), entries.data()))
+                return finish(linkFailureText());
+            continue;
+        }
+        switch (style) {
+        case 0:
+            for (int r = 0; r < count; ++r) {
+                uchar value = gui.at(r);
+                if (!link.writeRegister(r, &value))
+                    return finish(tr("Interface error 5 "));
+                if (stopRequested.load())
+                    return finish(tr("Interrupted"));
+            }
+            break;
+        case 1: {
+            QVector<uchar> entries;
+            for (int r = 0; r < count; ++r)
+                appendEntry(entries, width, r, gui.at(r));
+            if (!link.writeRegisterList(count, entries.data()))
+                return finish(tr("Interface error 5 "));
+            break;
+        }
+        case 2: {
+            QVector<uchar> values = gui;
+            if (!link.writeBlock(0, count, values.data()))
+                return finish(linkFailureText());
+            break;
+        }
+        default:
+            return finish(tr("Недокументированная \nкомбинация флагов"));
+        }
+    }
+
+    if (flag("InteractiveRefresh") != 0) {
+        if (!pauseFor(flag("writePause")))
+            return finish(tr("Interrupted"));
+        mode = ICGUI;
+        emit percent_up(45);
+        return icToGui();
+    }
+    emit percent_up(100);
+    finish(QString());
+}
+
+void clerk::readOneRegister()
+{
+    emit percent_up(1);
+    uchar value = 0;
+    service->link.readRegister(flag("RegisterNumber"), &value); // kept: the result was never looked at
+    emit percent_up(50);
+    settings.insert(QStringLiteral("RegisterValue"), value);
+    // The window's table belongs to the GUI thread: the store is queued there, ahead of the
+    // result, which is queued after it.
+    service_block *window = service;
+    const int stored = value;
+    QMetaObject::invokeMethod(
+        window, [window, stored] { window->serviceFlags.insert(QStringLiteral("RegisterValue"), stored); },
+        Qt::QueuedConnection);
+    emit percent_up(100);
+    finish(QString());
+}
+
+void clerk::writeOneRegister()
+{
+    emit percent_up(1);
+    uchar value = uchar(flag("RegisterValue") & 0xFF);
+    service->link.writeRegister(flag("RegisterNumber"), &value); // kept: the result was never looked at
+    emit percent_up(100);
+    finish(QString());
+}
+
+void clerk::fileToIc()
+{
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return finish(tr(".hex file is not available"));
+    QTextStream in(&file);
+    const ChipWork work = readChipWork(in, maps, flag("ConfigCheck") != 0);
+    const bool readFailed = in.status() != QTextStream::Ok || file.error() != QFileDevice::NoError;
+    file.close();
+    parseOk = work.parseOk;
+    if (work.unknownMap)
+        return finish(tr("RegMap name is incorrect\nor not exist"));
+    if (readFailed) // half a file would write half a map
+        return finish(tr(".hex file is not available"));
+
+    usb_link &link = service->link;
+    const int width = link.addressWidth;
+    const int total = work.numbers.size();
+
+    if (flag("separateWrite") != 0) {
+        for (int i = 0; i < total; ++i) {
+            if (work.numbers.at(i) < 0) {
+                if (!pauseFor(flag("writePause")))
+                    return finish(tr("Interrupted"));
+            } else {
+                uchar value = work.values.at(i);
+                if (!link.writeRegister(work.numbers.at(i), &value))
+                    return finish(tr("Write register error"));
+            }
+            emit percent_up(i * 100 / total);
+        }
+        return finish(QString());
+    }
+
+    int at = 0;
+    for (;;) {
+        QVector<uchar> entries;
+        for (; at < total && work.numbers.at(at) >= 0; ++at) {
+            appendEntry(entries, width, work.numbers.at(at), work.values.at(at));
+            if (stopRequested.load())
+                return finish(tr("Interrupted"));
+        }
+        if (!entries.isEmpty() &&
+            !link.writeRegisterList(entries.size() / (width + 1), entries.data()))
+            return finish(tr("Write block error"));
+        if (stopRequested.load())
+            return finish(tr("Interrupted"));
+        if (at >= total)
+            return finish(QString());
+        if (!pauseFor(flag("writePause")))
+            return finish(tr("Interrupted"));
+        ++at; // the block marker
+    }
+}
+
+void clerk::icToFile()
+{
+    // Every map is read before the file is opened, so a failed read leaves the file alone.
+    QVector<QVector<uchar>> blocks;
+    for (mapshow *map : qAsConst(maps)) {
+        QVector<uchar> values(int(map->regCount), 0);
+        if (!service->link.readBlock(0, values.size(), values.data()))
+            return finish(tr("WINUSB: USB interface error "));
+        blocks.append(values);
+        emit percent_up(50);
+    }
+
+    MapFileWriter file(filePath, flag("MergeFile") != 0);
+    if (!file.open())
+        return finish(tr(".hex file is not available"));
+    int b = 0;
+    for (mapshow *map : qAsConst(maps)) {
+        const QVector<uchar> &values = blocks.at(b++);
+        file.writeLine(mapHeaderLine(map->mapName));
+        for (int r = 0; r < values.size(); ++r)
+            file.writeLine(mapRegisterLine(r, values.at(r)));
+    }
+    if (!file.commit())
+        return finish(tr(".hex file is not available"));
+    finish(QString());
+}
+
+void clerk::fileToGui()
+{
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return finish(tr(".hex file is not available"));
+    mapshow *first = maps.first();
+    first->dropOldCfg();
+    emit percent_up(1);
+
+    QTextStream in(&file);
+    const GuiLoad load = readGuiLoad(in, maps, flag("ConfigCheck") != 0, stopRequested);
+    const bool readFailed = in.status() != QTextStream::Ok || file.error() != QFileDevice::NoError;
+    file.close();
+    parseOk = load.parseOk;
+    switch (load.fault) {
+    case GuiLoad::UnknownMap: return finish(tr("RegMap name is incorrect\nor not exist"));
+    case GuiLoad::NoMapName: return finish(tr("Имя карты не задано"));
+    case GuiLoad::Interrupted: return finish(tr("Interrupted"));
+    case GuiLoad::None: break;
+    }
+    if (readFailed)
+        return finish(tr(".hex file is not available"));
+
+    emit percent_up(25);
+    first->dropOldCfg();
+    applyGuiLoad(load, maps);
+    emit percent_up(60);
+    finish(QString());
+}
+
+void clerk::guiToFile()
+{
+    mapshow *map = maps.first();
+    const bool comments = flag("HexComment") != 0;
+    const bool changesOnly = flag("ChangesOnly") != 0;
+    const bool sections = comments && !changesOnly && map->mapName.contains(QLatin1String("7415"));
+    const QVector<uchar> gui = copyOf(map, &mapshow::guiImage);
+    const QVector<uchar> ic = copyOf(map, &mapshow::icImage);
+
+    emit percent_up(0);
+    MapFileWriter file(filePath, flag("MergeFile") != 0);
+    if (!file.open())
+        return finish(tr(".hex file is not available"));
+    file.writeLine(mapHeaderLine(map->mapName));
+
+    // Registers 0 to 106: "StatusBits" and "ServiceBits" were never read, saves end here.
+    for (int r = 0; r < int(map->regCount); ++r) {
+        if (sections) {
+            const QString section = mapSectionLine(r);
+            if (!section.isEmpty())
+                file.writeLine(section);
+        }
+        if (!changesOnly || gui.at(r) != ic.at(r)) {
+            QString line = mapRegisterLine(r, gui.at(r));
+            if (comments)
+                line += QLatin1String(" //") + registerComments.value(r);
+            file.writeLine(line);
+        }
+        if (r >= SavedRegisterLast)
+            break;
+        emit percent_up(r * 100 / SavedRegisterLast);
+    }
+    if (!file.commit())
+        return finish(tr(".hex file is not available"));
+    emit percent_up(100);
+    finish(QString());
+}

@@ -1,0 +1,110 @@
+#ifndef WORKER_CLERK_H
+#define WORKER_CLERK_H
+
+#include <atomic>
+
+#include <QMap>
+#include <QString>
+#include <QThread>
+
+class mapshow;
+class service_block;
+
+// The job a clerk runs (clerk::mode).
+enum TransferMode : int {
+    ICGUI = 1,  // chip to GUI image (and chip image)
+    GUIIC = 2,  // GUI image to chip, read back by default
+    FILEIC = 3, // map file to chip
+    ICFILE = 4, // chip to map file
+    FILEGUI = 5, // map file to GUI image (and file image)
+    GUIFILE = 6, // GUI image to map file
+    REGREAD = 7, // one register "RegisterNumber" into "RegisterValue"
+    REGWRITE = 8, // "RegisterValue" into one register "RegisterNumber"
+};
+
+// One transfer job on a thread of its own. Starting one, on the GUI thread:
+//
+//     worker = new clerk;                      // QPointer<clerk>: it deletes itself
+//     worker->mode = FILEGUI;                  // a TransferMode
+//     worker->filePath = path;                 // file jobs only
+//     worker->service = serviceWindow;         // settings and the USB link
+//     worker->maps = mapWindows;               // the live mapshow objects, not copies
+//     connect(worker, &clerk::percent_up, progressBar, &QProgressBar::setValue);
+//     connect(worker, &clerk::error_mess, this, &MainClass::error_message);
+//     connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+//     worker->start();                         // through a clerk pointer, see start()
+//
+// start() takes, on the GUI thread, the copy of the settings the job reads and, for a
+// commented GUI-to-file save, the comment table from the controls; the job's thread never
+// reads serviceFlags or touches a widget. Nothing else needs doing first: the comment table is
+// built from the controls as they stand when start() is called.
+//
+// Results: error_mess is sent exactly once per run, as its last act, before the thread's
+// finished(); the empty text is success. Texts are translated in the context "clerk" (a few
+// are fixed literals). When the result arrives, mode tells how to treat it: a GUI-to-chip job
+// that read the chip back has set it to ICGUI. percent_up carries 0 to 100.
+//
+// Threads: the object belongs to the GUI thread; run() and the jobs run on its own thread.
+// Image reads and writes hold each map's imagesMutex; stopRequested is the only member the
+// GUI thread may write while the job runs (any transfer action sets it to ask for a stop).
+class clerk : public QThread
+{
+    Q_OBJECT
+
+public:
+    // Set before start(), on the GUI thread.
+    QString filePath;
+    int mode = 0; // a TransferMode code; written by a GUI-to-chip read-back, read at the result
+    std::atomic<bool> stopRequested{false};
+    bool parseOk = true; // false once a file job met a register line piece that was no number
+    service_block *service = nullptr;
+    QMap<QString, mapshow *> maps; // the first (in name order) is the one the GUI jobs use
+    int upTimeCounter = 0;
+
+    // Filled by prepare(); a test or caller may fill them itself and call QThread::start.
+    QMap<QString, int> settings;        // the job's copy of service_block::serviceFlags
+    QMap<int, QString> registerComments; // register -> comment of a commented GUI-to-file save
+    bool prepared = false;
+
+    // GUI thread: copies the settings and, for a GUI-to-file job with "HexComment" on, builds
+    // registerComments from the first map's controls. start() calls it.
+    void prepare();
+    // GUI thread. Hides QThread::start so that the preparation cannot be forgotten; a job
+    // started without it (through a QThread pointer) ends with "Неожиданная команда".
+    void start(Priority priority = InheritPriority);
+
+    // GUI thread: the comment of every register of `map` for a commented save (per field in
+    // name order, its caption and what its control shows); only fields whose GUI bits differ
+    // from the chip image when flags holds "ChangesOnly".
+    static QMap<int, QString> buildRegisterComments(mapshow *map, const QMap<QString, int> &flags);
+
+signals:
+    void percent_up(int per);
+    void error_mess(QString message);
+
+public slots:
+    void upTime();
+
+protected:
+    void run() override;
+
+private:
+    void icToGui();
+    void guiToIc();
+    void readOneRegister();
+    void writeOneRegister();
+    void fileToIc();
+    void icToFile();
+    void fileToGui();
+    void guiToFile();
+
+    int flag(const char *key) const;
+    void finish(const QString &text);
+    // Waits ms milliseconds polling the stop flag; false when a stop came.
+    bool pauseFor(int ms);
+    QString linkFailureText();
+
+    QString result;
+};
+
+#endif
