@@ -33,6 +33,7 @@ GREETING = b"WR_OK"
 
 QEMU = "qemu-system-arm"
 ELF = None
+HARDWARE_ELF = None
 
 
 def expected_stream(capture, words):
@@ -47,7 +48,7 @@ def expected_stream(capture, words):
 class Board:
     """One QEMU run: serial line on self.uart1, register trace on self.uart0."""
 
-    def __init__(self):
+    def __init__(self, elf):
         self.workdir = tempfile.mkdtemp(prefix="boardfw-qemu-")
         self.proc = None
         self.uart0 = self.uart1 = None
@@ -62,7 +63,7 @@ class Board:
                      "-chardev", "socket,id=uart0,host=127.0.0.1,port=%d,nodelay=on" % ports[0],
                      "-chardev", "socket,id=uart1,host=127.0.0.1,port=%d,nodelay=on" % ports[1],
                      "-serial", "chardev:uart0", "-serial", "chardev:uart1",
-                     "-kernel", ELF],
+                     "-kernel", elf],
                     stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT)
             deadline = time.monotonic() + ACCEPT_DEADLINE_S
             self.uart0 = self._accept(listeners[0], deadline)
@@ -153,7 +154,7 @@ class Board:
 
 class BoardOnQemu(unittest.TestCase):
     def setUp(self):
-        self.board = Board()
+        self.board = Board(ELF)
         self.addCleanup(self.board.stop)
         # the receiver is on once the start-up bytes are out; earlier bytes are dropped
         self.assertEqual(self.board.read(2, BOOT_DEADLINE_S), b"\x00\x00",
@@ -201,16 +202,37 @@ class BoardOnQemu(unittest.TestCase):
         self.assertEqual(self.board.trace_lines(2), ["REG0 <- 00008000", "REG0 <- 00008000"])
 
 
+class HardwareImageOnQemu(unittest.TestCase):
+    """The image for the board boots on the emulator too; with nothing in the
+    core's window there, every read gives 0."""
+
+    def test_serves_commands(self):
+        if not HARDWARE_ELF:
+            self.skipTest("no hardware image given")
+        board = Board(HARDWARE_ELF)
+        self.addCleanup(board.stop)
+        self.assertEqual(board.read(2, BOOT_DEADLINE_S), b"\x00\x00")
+        board.send(b"\x11")
+        self.assertEqual(board.read(len(IDENTIFICATION)), IDENTIFICATION)
+        board.send(b"\x66\x12\x5a")
+        board.send(b"\x55\x12")
+        self.assertEqual(board.read(2), b"\x00\x00")
+        board.send(b"\x91")
+        self.assertEqual(board.read(len(GREETING)), GREETING)
+
+
 def main():
-    global QEMU, ELF
+    global QEMU, ELF, HARDWARE_ELF
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--qemu", default=QEMU)
-    parser.add_argument("--elf", required=True)
+    parser.add_argument("--elf", required=True, help="the emulation image")
+    parser.add_argument("--hardware-elf", help="the image for the board, also booted")
     args, rest = parser.parse_known_args()
-    QEMU, ELF = args.qemu, args.elf
-    if not os.path.isfile(ELF):
-        print("no image at " + ELF, file=sys.stderr)
-        return 1
+    QEMU, ELF, HARDWARE_ELF = args.qemu, args.elf, args.hardware_elf
+    for image in filter(None, (ELF, HARDWARE_ELF)):
+        if not os.path.isfile(image):
+            print("no image at " + image, file=sys.stderr)
+            return 1
     program = unittest.main(argv=[sys.argv[0]] + rest, exit=False, verbosity=2)
     return 0 if program.result.wasSuccessful() else 1
 

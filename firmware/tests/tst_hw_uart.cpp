@@ -51,9 +51,9 @@ Session runBoard(const QList<QByteArray> &writes, unsigned refusedSends = 0)
     host_board_reset();
     for (int n = 0; n < writes.size(); n++) {
         const QByteArray &w = writes.at(n);
-        const int rc = host_board_send(reinterpret_cast<const uint8_t *>(w.constData()),
-                                       size_t(w.size()), n == writes.size() - 1 ? refusedSends : 0);
-        Q_ASSERT(rc == 0);
+        if (host_board_send(reinterpret_cast<const uint8_t *>(w.constData()), size_t(w.size()),
+                            n == writes.size() - 1 ? refusedSends : 0) != 0)
+            qFatal("the host's script does not fit the stand-in");
     }
     host_board_run();
 
