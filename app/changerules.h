@@ -1,0 +1,75 @@
+#ifndef APP_CHANGERULES_H
+#define APP_CHANGERULES_H
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+class MainClass;
+class QComboBox;
+class mapshow;
+
+namespace Ui {
+class MainClass;
+}
+
+// What a change rule sees of one run of MainClass::change_Value. Made on the stack for each run
+// and handed to every rule that fires; a rule reads every input at the moment it uses it,
+// since a nested run (a re-announce, a setValue) may change anything in between. GUI thread.
+class RuleRun
+{
+public:
+    RuleRun(MainClass &window, mapshow &map, const QString &field, uint value);
+
+    // The sender's field name, such as "CLK_SOURCE_ZR7415v2".
+    const QString &field;
+    // The value just stored into the GUI image for the sender's field ("the value" of a rule).
+    const uint value;
+
+    // The main window's own controls, by their object names.
+    Ui::MainClass &form() const;
+
+    // The read-out filed under key in MainClass::outputs gets text; a key that is not filed,
+    // or whose control is no line edit, is passed over.
+    void setReadOut(const QString &key, const QString &text) const;
+    // Another field's value as its bound control holds it (mapshow::getPartValue of the
+    // sender's map window); 0 for a field that is not bound.
+    uint fieldValue(const QString &name) const;
+    // Bits of the GUI image of the first map window, most significant first (mapshow::getBrim).
+    uint imageBits(uint firstBit, uint width) const;
+    // Enables or disables a main-window widget found by object name; nothing when none exists.
+    void setEnabled(const QString &objectName, bool enabled) const;
+    // Emits the combo box's currentIndexChanged(int) with its current index: the handler runs
+    // nested for that field before this returns.
+    static void reannounce(QComboBox *combo);
+
+    MainClass &window;
+    mapshow &map; // the sender's map window
+};
+
+using RuleAction = void (*)(const RuleRun &run);
+
+struct ChangeRule
+{
+    int number;           // 1 to 124; rules are tried in this order
+    QStringList triggers; // the rule fires when the field name contains one (case-sensitive)
+    RuleAction apply;
+};
+
+// A read-out number: fixed point, `decimals` digits after ".", no group separators, then the
+// unit exactly as given (with or without a leading blank).
+QString readOutText(double value, int decimals, const QString &unit = QString());
+
+// Each family of rules lives in a source file of its own and lists its entries; the order of
+// the entries within a family does not matter, the rule numbers decide.
+QVector<ChangeRule> clockRules();    // rules_clock.cpp: clock, sampling, output type, temperature
+QVector<ChangeRule> channelRules();  // rules_channels.cpp: channels A to C
+QVector<ChangeRule> channelDRules(); // rules_chd.cpp: channel D
+
+// Every rule of every family in ascending number; built on first use, then constant.
+const QVector<ChangeRule> &changeRules();
+
+// True when the rule's trigger keys pick this field name.
+bool ruleFires(const ChangeRule &rule, const QString &field);
+
+#endif

@@ -1,0 +1,109 @@
+#ifndef APP_MAINCLASS_H
+#define APP_MAINCLASS_H
+
+#include <memory>
+#include <vector>
+
+#include <QMainWindow>
+#include <QMap>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+
+class QAction;
+class QProgressBar;
+class clerk;
+class mapshow;
+class service_block;
+struct part;
+
+namespace Ui {
+class MainClass;
+}
+
+// The main window and owner of the whole window set: the eleven page windows, the service
+// settings window and one register-map window per map name, all top-level and parentless.
+// Construction binds every named control of every window to its register field by object
+// name; every edit then reaches change_Value, and the transfer actions run one clerk job at a
+// time on its own thread.
+//
+// Threads: everything here runs on the GUI thread. A job reaches the window only through its
+// queued signals; the window writes nothing of a running job but its stop flag.
+//
+// Ownership: the windows, the map actions and the field records live as long as the main
+// window. Its destructor stops a running job and waits for its thread before any window goes.
+class MainClass : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit MainClass(QWidget *parent = nullptr);
+    ~MainClass() override;
+
+    // The register tool tip of a record: "Reg7 <D7-D0>,Reg8 <D7-D0>". Uses nothing of the window.
+    static QString fieldToolTip(const part *record);
+
+    // True from the start of a job until its result has been handled.
+    bool jobRunning() const { return awaitingResult; }
+
+    service_block *serviceWindow = nullptr;
+    QMap<QString, QWidget *> pages;     // every top-level window by name; not owned here
+    QMap<QString, part *> outputs;      // read-only displays and read-outs by field name
+    QMap<QString, mapshow *> mapWindows; // register-map windows by map name
+    QMap<QString, QObject *> namedObjects; // every other scanned object by object name
+    QString lastDir;                    // start directory of the file dialogs, with a final "/"
+    QPointer<clerk> worker;             // the running job; it deletes itself
+    QProgressBar *progressBar = nullptr; // an item of toolBar_RegWindow
+    Ui::MainClass *ui = nullptr;
+
+private slots:
+    void change_Value(int val);
+    bool eventFilter(QObject *object, QEvent *event) override;
+    void on_action_ExpertMode_triggered();
+    void on_action_load_default_triggered();
+    void on_action_GUIFILE_triggered();
+    void on_action_FILEGUI_triggered();
+    void on_action_FILEIC_triggered();
+    void on_action_GUIIC_triggered();
+    void on_action_ICGUI_triggered();
+    void on_Button_ICFILE_clicked();
+    void Button_open_window_clicked();
+    void slotMapWindow();
+    void error_message(QString m);
+
+protected:
+    // The file dialogs; tests answer them by overriding. An empty name means cancelled.
+    virtual QString chooseOpenFile(const QString &caption);
+    virtual QString chooseSaveFile(const QString &caption);
+
+private:
+    void bindControls(QMap<QString, part *> &allFields, QMap<QString, int> &mapBitCounts);
+    void bindObject(QObject *object, QMap<QString, part *> &allFields,
+                    QMap<QString, int> &mapBitCounts);
+    void makeMapWindows(const QMap<QString, int> &mapBitCounts);
+    void fillFieldTables(const QMap<QString, part *> &allFields);
+    mapshow *firstMapWindow() const;
+
+    // The one-job rule: true when a job is under way; it is then asked to stop.
+    bool requestStop();
+    void startJob(int mode, const QString &path);
+    void finishJob();
+    // Stops a running job, waits for its thread and drops its result. Used at the end.
+    void shutDownJob();
+    // Backslashes become "/", lastDir the path's directory; returns the normalised path.
+    QString takePath(const QString &chosen);
+    void refreshControls(mapshow *map);
+    void markStatusDisplays();
+    void announceReadOuts(mapshow *map);
+    static void toggle(QWidget *window);
+
+    std::vector<std::unique_ptr<part>> records; // every record made by the binding
+    std::vector<QWidget *> ownedWindows;    // in creation order; deleted in reverse
+    std::vector<QAction *> mapActions;      // parentless, as the tool bars do not own them
+    QMap<QObject *, QString> aokPages;      // AOK lamp -> page it toggles
+    QAction *progressEntry = nullptr;       // the progress bar's tool-bar entry
+    QTimer repeatTimer;                     // the pending repeated read, if any
+    bool awaitingResult = false;            // a job's result has not been handled yet
+};
+
+#endif

@@ -1,0 +1,7 @@
+#include "changerules.h"
+
+// Channel D rules (89 to 123).
+QVector<ChangeRule> channelDRules()
+{
+    return {};
+}

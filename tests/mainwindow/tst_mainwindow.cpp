@@ -1,0 +1,878 @@
+#include <climits>
+#include <memory>
+
+#include <QtTest>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QTranslator>
+#include <QWidgetAction>
+
+#include "changerules.h"
+#include "clerk.h"
+#include "mainclass.h"
+#include "mapshow.h"
+#include "messageboxcloser.h"
+#include "part.h"
+#include "service_block.h"
+#include "testwindow.h"
+#include "ui_mainclass.h"
+
+namespace {
+
+const QString Title = QStringLiteral("ZR7415(v2/v3) KP 1.0.3");
+const QString Map = QStringLiteral("ZR7415v2");
+
+// Adds controls to the first page window that gets a child while an instance lives, so that
+// the binding meets them among the program's own forms.
+class FormInjector : public QObject
+{
+public:
+    explicit FormInjector(const char *pageClass) : pageClass(pageClass)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~FormInjector() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+    struct Control {
+        QString className;
+        QString name;
+    };
+    QVector<Control> controls;
+    QVector<QWidget *> made;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (done || event->type() != QEvent::ChildAdded
+            || qstrcmp(watched->metaObject()->className(), pageClass) != 0)
+            return false;
+        done = true;
+        auto *page = static_cast<QWidget *>(watched);
+        for (const Control &c : qAsConst(controls)) {
+            QWidget *w = nullptr;
+            if (c.className == QLatin1String("QCheckBox"))
+                w = new QCheckBox(page);
+            else if (c.className == QLatin1String("QSpinBox"))
+                w = new QSpinBox(page);
+            else if (c.className == QLatin1String("QDoubleSpinBox"))
+                w = new QDoubleSpinBox(page);
+            else if (c.className == QLatin1String("QRadioButton"))
+                w = new QRadioButton(page);
+            else if (c.className == QLatin1String("QLabel"))
+                w = new QLabel(page);
+            w->setObjectName(c.name);
+            made << w;
+        }
+        return false;
+    }
+
+private:
+    const char *pageClass;
+    bool done = false;
+};
+
+int fieldValue(const mapshow *map, const QString &name)
+{
+    const part *record = map->fieldsByName.value(name);
+    return record ? int(fieldOfImage(*record, map->guiImage)) : -1;
+}
+
+} // namespace
+
+// The window set built offscreen: start-up, binding, initial state, the change handler's frame,
+// window toggling and keys, and the transfer slots as far as they need no board.
+class tst_mainwindow : public QObject
+{
+    Q_OBJECT
+
+public:
+    bool translationLoaded = false;
+
+private slots:
+    void init();
+    void cleanup();
+
+    void pagesInKeyOrder();
+    void mapWindowFromFields();
+    void toolBars();
+    void initialVisibilityAndEnablement();
+    void toolTips_data();
+    void toolTips();
+    void fieldToolTipPieces_data();
+    void fieldToolTipPieces();
+    void boundControlsFromForms();
+    void displaysAreReadOnly();
+    void spinBoxMaxima();
+    void bitOwners_data();
+    void bitOwners();
+    void cDividerStoredAtStart();
+    void translationShown();
+    void injectedControls();
+    void pageControlsStore_data();
+    void pageControlsStore();
+    void rangeGuard_data();
+    void rangeGuard();
+    void impossibleEvent();
+    void ruleTable();
+    void ruleHelpers();
+    void aokLampsTogglePages_data();
+    void aokLampsTogglePages();
+    void windowActionsToggle();
+    void functionKeysInOtherWindows();
+    void cancelledDialogsChangeNothing_data();
+    void cancelledDialogsChangeNothing();
+    void fileLoadPathAndTitle();
+    void startupLoadOfDefaultFile();
+    void closeClosesEveryWindow();
+    void closingEndsTheEventLoop();
+
+private:
+    void makeWindow();
+
+    std::unique_ptr<QTemporaryDir> dir;
+    QString startDir;
+    std::unique_ptr<MessageBoxCloser> boxes;
+    std::unique_ptr<TestWindow> window;
+    mapshow *map = nullptr;
+};
+
+void tst_mainwindow::init()
+{
+    startDir = QDir::currentPath();
+    dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir->isValid());
+    QVERIFY(QDir::setCurrent(dir->path()));
+    boxes = std::make_unique<MessageBoxCloser>();
+}
+
+void tst_mainwindow::makeWindow()
+{
+    window = std::make_unique<TestWindow>();
+    QTRY_VERIFY(!window->jobRunning());
+    map = window->mapWindows.value(Map);
+    QVERIFY(map);
+}
+
+void tst_mainwindow::cleanup()
+{
+    window.reset();
+    map = nullptr;
+    boxes.reset();
+    QDir::setCurrent(startDir);
+    dir.reset();
+}
+
+void tst_mainwindow::pagesInKeyOrder()
+{
+    makeWindow();
+    const QStringList keys{"GrAllSS", "GrGenServ", "GrSChA",  "GrSChB",   "GrSChC",
+                           "GrSChD",  "ZR7415v2",  "dockA",   "dockB",    "dockC",
+                           "dockD",   "dockMain",  "mainWindow", "service"};
+    QCOMPARE(window->pages.keys(), keys);
+    for (const QString &key : keys.mid(0, 6) + keys.mid(7, 5))
+        QCOMPARE(QString::fromLatin1(window->pages.value(key)->metaObject()->className()), key);
+    QCOMPARE(window->pages.value("mainWindow"), static_cast<QWidget *>(window.get()));
+    QCOMPARE(window->pages.value("service"), static_cast<QWidget *>(window->serviceWindow));
+    for (QWidget *top : qAsConst(window->pages)) {
+        QVERIFY2(!top->parent(), qPrintable(top->objectName()));
+        QVERIFY2(top == window.get() || top->isHidden(), qPrintable(top->objectName()));
+    }
+}
+
+void tst_mainwindow::mapWindowFromFields()
+{
+    makeWindow();
+    QCOMPARE(window->mapWindows.keys(), QStringList{Map});
+    QCOMPARE(window->pages.value(Map), static_cast<QWidget *>(map));
+    QCOMPARE(map->regCount, 291u);
+    QCOMPARE(map->mapName, Map);
+    QCOMPARE(map->windowTitle(), QStringLiteral("ZR7415(v2/v3)"));
+    // The highest field end decides the register count: ChC_MIX_CC_st ends at bit 2328.
+    int highest = 0;
+    for (const part *record : qAsConst(map->fieldsByName))
+        highest = qMax(highest, record->firstBit + int(record->width));
+    QCOMPARE(highest, 2328);
+}
+
+void tst_mainwindow::toolBars()
+{
+    makeWindow();
+    Ui::MainClass *ui = window->ui;
+
+    const QList<QAction *> top = ui->toolBar_RegWindow->actions();
+    QCOMPARE(top.size(), 3);
+    QCOMPARE(top.at(0)->objectName(), QStringLiteral("action_table_ZR7415v2"));
+    QCOMPARE(top.at(0)->text(), QStringLiteral("Regmap"));
+    QCOMPARE(top.at(1), ui->action_ExpertMode);
+    auto *entry = qobject_cast<QWidgetAction *>(top.at(2));
+    QVERIFY(entry);
+    QCOMPARE(entry->defaultWidget(), static_cast<QWidget *>(window->progressBar));
+    QVERIFY(!entry->isVisible());
+    QCOMPARE(window->progressBar->maximumWidth(), 100);
+    QCOMPARE(window->progressBar->parent(), static_cast<QObject *>(ui->toolBar_RegWindow));
+
+    const QList<QAction *> bottom = ui->toolBar_RegMap->actions();
+    QCOMPARE(bottom.size(), 1);
+    QCOMPARE(bottom.at(0)->text(), Map);
+    QVERIFY(bottom.at(0)->isCheckable());
+    QVERIFY(bottom.at(0)->isChecked());
+    QVERIFY(bottom.at(0)->objectName().isEmpty());
+    QVERIFY(ui->toolBar_RegMap->isHidden());
+
+    QCOMPARE(ui->toolBar_IC->actions().last(), ui->action_ICGUI);
+    QVERIFY(ui->action_ICGUI->isCheckable());
+    QVERIFY(!ui->action_ICGUI->isChecked());
+    for (QToolBar *bar : {ui->toolBar_file, ui->toolBar_IC, ui->toolBar_RegMap, ui->toolBar_RegWindow})
+        QCOMPARE(bar->contextMenuPolicy(), Qt::PreventContextMenu);
+}
+
+void tst_mainwindow::initialVisibilityAndEnablement()
+{
+    makeWindow();
+    Ui::MainClass *ui = window->ui;
+    for (QWidget *button : {static_cast<QWidget *>(ui->ButtonGrSChA), static_cast<QWidget *>(ui->ButtonGrSChB),
+                            static_cast<QWidget *>(ui->ButtonGrSChC), static_cast<QWidget *>(ui->ButtonGrSChD),
+                            static_cast<QWidget *>(ui->ButtonGrGenServ)})
+        QVERIFY2(button->isHidden(), qPrintable(button->objectName()));
+    QVERIFY(!ui->ZR_TS_code_ZR7415v2_38_10->isEnabled());
+
+    for (const char *field : {"ChA_LNA1_EN_st", "ChA_AAD_WORK", "ChB_LNA1_EN_st", "ChB_AAD_WORK",
+                              "ChC_LNA1_EN_st", "ChC_AAD_WORK"}) {
+        const QString name = QString::fromLatin1(field) + "_" + Map;
+        const part *record = map->fieldsByName.value(name);
+        QVERIFY2(record && record->widget, qPrintable(name));
+        QVERIFY2(record->widget->isHidden(), qPrintable(name));
+        QWidget *readOut = window->findChild<QWidget *>(name + "_Expression");
+        QVERIFY2(readOut && !readOut->isHidden(), qPrintable(name));
+    }
+    QVERIFY(ui->ZR_ChD_IFA_I_GCst_ZR7415v2_663_9->isHidden());
+    QVERIFY(ui->ZR_ChD_IFA_Q_GCst_ZR7415v2_679_9->isHidden());
+    for (QLabel *caption : {ui->ChD_IFA_I_GCLabelG, ui->ChD_IFA_Q_GCLabelG, ui->ChD_IFA_I_GCstLabelG,
+                            ui->ChD_IFA_Q_GCstLabelG})
+        QVERIFY2(caption->isHidden(), qPrintable(caption->objectName()));
+    for (const char *readOut : {"ChD_IFA_I_GC_ZR7415v2_Expression", "ChD_IFA_Q_GC_ZR7415v2_Expression",
+                                "ChD_IFA_I_GCst_ZR7415v2_Expression", "ChD_IFA_Q_GCst_ZR7415v2_Expression"}) {
+        auto *w = window->findChild<QWidget *>(QString::fromLatin1(readOut));
+        QVERIFY2(w && !w->isHidden(), readOut);
+    }
+    QVERIFY(!ui->ZR_ChD_IFA_I_GC_ZR7415v2_759_9->isHidden());
+}
+
+void tst_mainwindow::toolTips_data()
+{
+    QTest::addColumn<QString>("objectName");
+    QTest::addColumn<QString>("tip");
+    QTest::newRow("single bit") << "ZR_AOK_ZR7415v2_19_1" << "Reg2 <D4>";
+    QTest::newRow("whole register") << "ZR_PLL_CDiv_ZR7415v2_88_8" << "Reg11 <D7-D0>";
+    QTest::newRow("low bits") << "ZR_Release_ZR7415v2_13_3" << "Reg1 <D2-D0>";
+    QTest::newRow("high bits") << "ZR_ChA_LNA1_EN_st_ZR7415v2_112_2" << "Reg14 <D7-D6>";
+    QTest::newRow("two registers") << "ZR_ID_ZR7415v2_0_13" << "Reg0 <D7-D0>,Reg1 <D7-D3>";
+    QTest::newRow("two whole registers") << "ZR_Fx_ZR7415v2_56_16" << "Reg7 <D7-D0>,Reg8 <D7-D0>";
+    QTest::newRow("temperature") << "ZR_TS_code_ZR7415v2_38_10" << "Reg4 <D1-D0>,Reg5 <D7-D0>";
+    QTest::newRow("three registers") << "ZR_ChA_Flo_ZR7415v2_137_23"
+                                     << "Reg17 <D6-D0>,Reg18 <D7-D0>,Reg19 <D7-D0>";
+    QTest::newRow("AOK page") << "ZR_ChA_EXE_AOK_CFG_ZR7415v2_125_1" << "Reg15 <D2>";
+    QTest::newRow("expert page D") << "ZR_ChD_VCO_EN_ZR7415v2_1856_1" << "Reg232 <D7>";
+    QTest::newRow("status page") << "ZR_ChD_SAS_UB_1_ZR7415v2_2104_4" << "Reg263 <D7-D4>";
+    QTest::newRow("read-out") << "ChA_LNA1_EN_st_ZR7415v2_Expression" << "Reg14 <D7-D6>";
+    QTest::newRow("read-out, two registers") << "TS_code_ZR7415v2_Expression"
+                                             << "Reg4 <D1-D0>,Reg5 <D7-D0>";
+    QTest::newRow("read-out, status page") << "ChD_SAS_LB_1_ZR7415v2_Expression" << "Reg263 <D3-D0>";
+}
+
+void tst_mainwindow::toolTips()
+{
+    QFETCH(QString, objectName);
+    QFETCH(QString, tip);
+    makeWindow();
+    auto *w = qobject_cast<QWidget *>(findAnywhere(*window, objectName));
+    QVERIFY2(w, qPrintable(objectName));
+    QCOMPARE(w->toolTip(), tip);
+}
+
+void tst_mainwindow::fieldToolTipPieces_data()
+{
+    QTest::addColumn<QVector<quint32>>("firstBits");
+    QTest::addColumn<QVector<quint32>>("widths");
+    QTest::addColumn<QString>("tip");
+    QTest::newRow("one-bit segments") << QVector<quint32>{15} << QVector<quint32>{2}
+                                      << "Reg1 <D0>,Reg2 <D7>";
+    QTest::newRow("two pieces") << QVector<quint32>{1, 40} << QVector<quint32>{4, 1}
+                                << "Reg0 <D6-D3>Reg5 <D7>";
+    QTest::newRow("last bit of a register") << QVector<quint32>{7} << QVector<quint32>{1} << "Reg0 <D0>";
+    QTest::newRow("no pieces") << QVector<quint32>{} << QVector<quint32>{} << "";
+}
+
+void tst_mainwindow::fieldToolTipPieces()
+{
+    QFETCH(QVector<quint32>, firstBits);
+    QFETCH(QVector<quint32>, widths);
+    QFETCH(QString, tip);
+    part record;
+    record.firstBits = firstBits;
+    record.widths = widths;
+    QCOMPARE(MainClass::fieldToolTip(&record), tip);
+}
+
+void tst_mainwindow::boundControlsFromForms()
+{
+    makeWindow();
+    // Counted from the windows themselves, the way the forms name them.
+    int bound = 0;
+    int mainBound = 0;
+    QSet<QString> names;
+    for (auto it = window->pages.cbegin(); it != window->pages.cend(); ++it) {
+        if (window->mapWindows.contains(it.key()))
+            continue;
+        for (QWidget *w : it.value()->findChildren<QWidget *>()) {
+            const std::unique_ptr<part> record(parseFieldName(w->objectName()));
+            if (!record)
+                continue;
+            ++bound;
+            if (it.key() == QLatin1String("mainWindow"))
+                ++mainBound;
+            names.insert(record->name);
+            QCOMPARE(record->mapName, Map);
+            const part *filed = map->fieldsByName.value(record->name);
+            QVERIFY2(filed && filed->widget == w, qPrintable(w->objectName()));
+        }
+    }
+    QCOMPARE(names.size(), bound); // no field bound twice, so no "Совпадение имён!"
+    QCOMPARE(map->fieldsByName.size(), bound);
+    QCOMPARE(bound, 618);
+    QCOMPARE(mainBound, 138);
+    QVERIFY2(boxes->texts().isEmpty() || !boxes->texts().contains(QStringLiteral("Совпадение имён!")),
+             qPrintable(boxes->texts().join('|')));
+}
+
+void tst_mainwindow::displaysAreReadOnly()
+{
+    makeWindow();
+    int displays = 0;
+    int readOuts = 0;
+    for (auto it = window->outputs.cbegin(); it != window->outputs.cend(); ++it) {
+        QWidget *w = it.value()->widget;
+        QVERIFY2(w, qPrintable(it.key()));
+        QVERIFY2(qobject_cast<QLineEdit *>(w) || qobject_cast<QLabel *>(w), qPrintable(it.key()));
+        if (auto *edit = qobject_cast<QLineEdit *>(w))
+            QVERIFY2(edit->isReadOnly(), qPrintable(it.key()));
+        if (w->objectName().contains(QLatin1String("_Expression"))) {
+            ++readOuts;
+            QCOMPARE(w->objectName(), it.key() + "_Expression");
+            QVERIFY(it.value()->name.isEmpty());
+            QCOMPARE(it.value()->width, 0u);
+        } else {
+            ++displays;
+            QCOMPARE(it.value(), map->fieldsByName.value(it.key()));
+        }
+    }
+    int formReadOuts = 0;
+    for (auto it = window->pages.cbegin(); it != window->pages.cend(); ++it)
+        for (QLineEdit *edit : it.value()->findChildren<QLineEdit *>())
+            formReadOuts += edit->objectName().contains(QLatin1String("_Expression")) ? 1 : 0;
+    QCOMPARE(readOuts, formReadOuts);
+    QCOMPARE(displays, 78);
+    QCOMPARE(readOuts, 103);
+    // A bound line edit is a display too.
+    QVERIFY(window->ui->ZR_ID_ZR7415v2_0_13->isReadOnly());
+    QCOMPARE(window->outputs.value("ID_ZR7415v2")->widget,
+             static_cast<QWidget *>(window->ui->ZR_ID_ZR7415v2_0_13));
+}
+
+void tst_mainwindow::spinBoxMaxima()
+{
+    makeWindow();
+    int spinBoxes = 0;
+    for (const part *record : qAsConst(map->fieldsByName)) {
+        auto *spin = qobject_cast<QSpinBox *>(record->widget);
+        if (!spin)
+            continue;
+        ++spinBoxes;
+        QVERIFY2(spin->maximum() == INT_MAX, qPrintable(spin->objectName()));
+        if (spin != window->ui->ZR_PLL_CDiv_ZR7415v2_88_8)
+            QVERIFY2(spin->minimum() == 0, qPrintable(spin->objectName()));
+    }
+    QVERIFY(spinBoxes > 100);
+    QCOMPARE(window->ui->ZR_PLL_CDiv_ZR7415v2_88_8->minimum(), 4);
+}
+
+void tst_mainwindow::bitOwners_data()
+{
+    QTest::addColumn<uint>("bit");
+    QTest::addColumn<QString>("owner");
+    QTest::addColumn<QString>("number");
+    QTest::newRow("C-divider first") << 88u << "ZR_PLL_CDiv_ZR7415v2_88_8" << "7";
+    QTest::newRow("C-divider last") << 95u << "ZR_PLL_CDiv_ZR7415v2_88_8" << "0";
+    QTest::newRow("one bit") << 19u << "ZR_AOK_ZR7415v2_19_1" << "";
+    QTest::newRow("across registers") << 64u << "ZR_Fx_ZR7415v2_56_16" << "7";
+    QTest::newRow("page field") << 2104u << "ZR_ChD_SAS_UB_1_ZR7415v2_2104_4" << "3";
+}
+
+void tst_mainwindow::bitOwners()
+{
+    QFETCH(uint, bit);
+    QFETCH(QString, owner);
+    QFETCH(QString, number);
+    makeWindow();
+    QVERIFY(map->bitOwners.contains(bit));
+    const auto entry = map->bitOwners.value(bit);
+    QVERIFY(entry.first);
+    QCOMPARE(entry.first->objectName(), owner);
+    QCOMPARE(entry.second, number);
+}
+
+void tst_mainwindow::cDividerStoredAtStart()
+{
+    // No default.hex: the load fails, so the image holds what construction stored.
+    makeWindow();
+    QCOMPARE(int(map->guiImage[11]), 4);
+    QCOMPARE(window->ui->ZR_PLL_CDiv_ZR7415v2_88_8->value(), 4);
+    QCOMPARE(boxes->texts(), QStringList{QStringLiteral("\".hex\" file is not available")});
+    QCOMPARE(window->windowTitle(), Title);
+    QVERIFY(!window->ui->action_ICGUI->isChecked());
+    QCOMPARE(window->lastDir, QDir::currentPath());
+}
+
+void tst_mainwindow::translationShown()
+{
+    QVERIFY(translationLoaded);
+    makeWindow();
+    Ui::MainClass *ui = window->ui;
+    QCOMPARE(ui->action_load_default->text(), QStringLiteral("Default"));
+    QCOMPARE(ui->action_ICGUI->text(), QStringLiteral("IC -> GUI"));
+    QCOMPARE(ui->action_ICGUI->toolTip(), QStringLiteral("Read IC state to GUI (F11)"));
+    QCOMPARE(ui->action_ExpertMode->text(), QStringLiteral("Service settings"));
+    QCOMPARE(window->serviceWindow->windowTitle(), QStringLiteral("Service settings"));
+    // The construction messages are fixed Russian texts.
+    QCOMPARE(QCoreApplication::translate("MainClass", "Совпадение имён!"), QStringLiteral("Совпадение имён!"));
+}
+
+void tst_mainwindow::injectedControls()
+{
+    // Controls that the program's forms do not hold, added to dockA while it builds its form.
+    FormInjector injector("dockA");
+    injector.controls = {
+        {"QCheckBox", "ZR_ChA_EXE_AOK_CFG_ZR7415v2_125_1"}, // a second control of one field
+        {"QSpinBox", "ZR_Extra_ZR7415v3_0_12"},             // a second register map
+        {"QLabel", "Stray_ZR7415v2_Expression"},            // "_Expression" on a label
+        {"QDoubleSpinBox", "ZR_Dbl_ZR7415v2_2400_8"},        // bound, counted, not connected
+        {"QRadioButton", "ZR_Radio_ZR7415v2_2408_1"},
+    };
+    makeWindow();
+    QCOMPARE(injector.made.size(), 5);
+    QCOMPARE(boxes->texts().mid(0, 2),
+             (QStringList{QStringLiteral("Совпадение имён!"), QStringLiteral("Больше одной карты регистров?!")}));
+
+    // The later control in scan order wins; the injected one is a direct child, so it came first.
+    QWidget *original = nullptr;
+    for (QCheckBox *box : window->pages.value("dockA")->findChildren<QCheckBox *>("ZR_ChA_EXE_AOK_CFG_ZR7415v2_125_1"))
+        if (box != injector.made.at(0))
+            original = box;
+    QVERIFY(original);
+    QCOMPARE(map->fieldsByName.value("ChA_EXE_AOK_CFG_ZR7415v2")->widget, original);
+    QCOMPARE(injector.made.at(0)->toolTip(), QStringLiteral("Reg15 <D2>"));
+
+    QCOMPARE(window->mapWindows.keys(), (QStringList{"ZR7415v2", "ZR7415v3"}));
+    mapshow *second = window->mapWindows.value("ZR7415v3");
+    QCOMPARE(second->regCount, 2u);
+    QCOMPARE(window->pages.value("ZR7415v3"), static_cast<QWidget *>(second));
+    QCOMPARE(second->fieldsByName.keys(), QStringList{"Extra_ZR7415v3"});
+    // The map whose name sorts last ends up first.
+    const QList<QAction *> top = window->ui->toolBar_RegWindow->actions();
+    QCOMPARE(top.at(0)->objectName(), QStringLiteral("action_table_ZR7415v3"));
+    QCOMPARE(top.at(1)->objectName(), QStringLiteral("action_table_ZR7415v2"));
+    QCOMPARE(window->ui->toolBar_RegMap->actions().size(), 2);
+
+    QVERIFY(!window->outputs.contains("Stray_ZR7415v2"));
+    QCOMPARE(window->namedObjects.value("Stray_ZR7415v2_Expression"), static_cast<QObject *>(injector.made.at(2)));
+
+    // Double spin boxes and radio buttons get a record and a tool tip and count their bits.
+    QCOMPARE(map->regCount, 302u);
+    QCOMPARE(injector.made.at(3)->toolTip(), QStringLiteral("Reg300 <D7-D0>"));
+    QCOMPARE(injector.made.at(4)->toolTip(), QStringLiteral("Reg301 <D7>"));
+    QCOMPARE(static_cast<QDoubleSpinBox *>(injector.made.at(3))->maximum(), 99.99);
+    static_cast<QDoubleSpinBox *>(injector.made.at(3))->setValue(7);
+    QCOMPARE(int(map->guiImage[300]), 0);
+    // The spin box of the second map stores into its own image.
+    static_cast<QSpinBox *>(injector.made.at(1))->setValue(0xABC);
+    QCOMPARE(int(second->guiImage[0]), 0xAB);
+    QCOMPARE(int(second->guiImage[1]), 0xC0);
+}
+
+void tst_mainwindow::pageControlsStore_data()
+{
+    QTest::addColumn<QString>("objectName");
+    QTest::addColumn<int>("value");
+    QTest::newRow("main window spin box") << "ZR_Fx_ZR7415v2_56_16" << 26000;
+    QTest::newRow("main window combo") << "ZR_CLK_SOURCE_ZR7415v2_85_3" << 3;
+    QTest::newRow("AOK page check box") << "ZR_ChA_EXE_AOK_CFG_ZR7415v2_125_1" << 1;
+    QTest::newRow("expert page D spin box") << "ZR_ChD_SAS_SB_ZR7415v2_2099_5" << 21;
+    QTest::newRow("status page spin box") << "ZR_ChD_SAS_UB_1_ZR7415v2_2104_4" << 9;
+    QTest::newRow("general-service combo") << "ZR_CFB_LVDS_VC_ZR7415v2_893_3" << 5;
+}
+
+void tst_mainwindow::pageControlsStore()
+{
+    QFETCH(QString, objectName);
+    QFETCH(int, value);
+    makeWindow();
+    const QString &name = objectName;
+    QObject *control = findAnywhere(*window, name);
+    QVERIFY2(control, qPrintable(name));
+    const std::unique_ptr<part> record(parseFieldName(name));
+    if (auto *spin = qobject_cast<QSpinBox *>(control))
+        spin->setValue(value);
+    else if (auto *combo = qobject_cast<QComboBox *>(control))
+        combo->setCurrentIndex(value);
+    else if (auto *check = qobject_cast<QCheckBox *>(control))
+        check->setChecked(value != 0);
+    QCOMPARE(fieldValue(map, record->name), value);
+}
+
+void tst_mainwindow::rangeGuard_data()
+{
+    QTest::addColumn<QString>("objectName");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<bool>("stored");
+    QTest::newRow("Flo at its limit") << "ZR_ChA_Flo_ZR7415v2_137_23" << 8388607 << true;
+    QTest::newRow("Flo beyond") << "ZR_ChA_Flo_ZR7415v2_137_23" << 8388608 << false;
+    QTest::newRow("channel D Flo beyond") << "ZR_ChD_Flo_ZR7415v2_697_23" << 9000000 << false;
+    QTest::newRow("Fx at its limit") << "ZR_Fx_ZR7415v2_56_16" << 65535 << true;
+    QTest::newRow("Fx beyond") << "ZR_Fx_ZR7415v2_56_16" << 65536 << false;
+}
+
+void tst_mainwindow::rangeGuard()
+{
+    QFETCH(QString, objectName);
+    QFETCH(int, value);
+    QFETCH(bool, stored);
+    makeWindow();
+    auto *spin = qobject_cast<QSpinBox *>(findAnywhere(*window, objectName));
+    QVERIFY2(spin, qPrintable(objectName));
+    const std::unique_ptr<part> record(parseFieldName(objectName));
+    spin->setValue(1234);
+    QCOMPARE(fieldValue(map, record->name), 1234);
+    QSignalSpy changes(spin, qOverload<int>(&QSpinBox::valueChanged));
+    spin->setValue(value);
+    if (stored) {
+        QCOMPARE(fieldValue(map, record->name), value);
+        QCOMPARE(changes.count(), 1);
+    } else {
+        // refused: back to the stored value, which a nested run stores once more
+        QCOMPARE(spin->value(), 1234);
+        QCOMPARE(fieldValue(map, record->name), 1234);
+        // the nested run's signal reaches the spy first, as the handler is connected first
+        QCOMPARE(changes.count(), 2);
+        QCOMPARE(changes.at(0).at(0).toInt(), 1234);
+        QCOMPARE(changes.at(1).at(0).toInt(), value);
+    }
+}
+
+void tst_mainwindow::impossibleEvent()
+{
+    makeWindow();
+    boxes->clear();
+    QByteArray before(reinterpret_cast<const char *>(map->guiImage), int(map->regCount));
+    QSpinBox stray;
+    stray.setObjectName("notAField");
+    QVERIFY(connect(&stray, SIGNAL(valueChanged(int)), window.get(), SLOT(change_Value(int))));
+    stray.setValue(5);
+    QCOMPARE(boxes->texts(), QStringList{QStringLiteral("Невозможное событие!")});
+    QCOMPARE(QByteArray(reinterpret_cast<const char *>(map->guiImage), int(map->regCount)), before);
+}
+
+void tst_mainwindow::ruleTable()
+{
+    const QVector<ChangeRule> &rules = changeRules();
+    QSet<int> numbers;
+    int previous = 0;
+    for (const ChangeRule &rule : rules) {
+        QVERIFY2(rule.number >= 1 && rule.number <= 124, qPrintable(QString::number(rule.number)));
+        QVERIFY2(rule.number > previous, qPrintable(QString::number(rule.number)));
+        QVERIFY(!rule.triggers.isEmpty());
+        QVERIFY(rule.apply);
+        previous = rule.number;
+        numbers.insert(rule.number);
+    }
+    QCOMPARE(numbers.size(), rules.size());
+
+    const ChangeRule flo{6, {"_Flo_"}, [](const RuleRun &) {}};
+    QVERIFY(ruleFires(flo, "ChA_Flo_ZR7415v2"));
+    QVERIFY(ruleFires(flo, "ChD_Flo_ZR7415v2"));
+    QVERIFY(!ruleFires(flo, "ChA_flo_ZR7415v2")); // case-sensitive
+    const ChangeRule two{1, {"CLK_SOURCE_ZR7415v2", "Fx_ZR7415v2"}, [](const RuleRun &) {}};
+    QVERIFY(ruleFires(two, "Fx_ZR7415v2"));
+    QVERIFY(ruleFires(two, "CLK_SOURCE_ZR7415v2"));
+    QVERIFY(!ruleFires(two, "CLK_OUT_TP_ZR7415v2"));
+}
+
+void tst_mainwindow::ruleHelpers()
+{
+    makeWindow();
+    QCOMPARE(readOutText(250, 0, "µA"), QStringLiteral("250µA"));
+    QCOMPARE(readOutText(19.5 * 3, 1, "pF"), QStringLiteral("58.5pF"));
+    QCOMPARE(readOutText(0.07806451612903226 * 31, 2, "V"), QStringLiteral("2.42V"));
+    QCOMPARE(readOutText(1234567.891, 2, " s"), QStringLiteral("1234567.89 s"));
+
+    window->ui->ZR_Fx_ZR7415v2_56_16->setValue(0x1234);
+    const QString field = QStringLiteral("Fx_ZR7415v2");
+    const RuleRun run(*window, *map, field, 7);
+    QCOMPARE(run.value, 7u);
+    QCOMPARE(run.fieldValue(field), 0x1234u);
+    QCOMPARE(run.imageBits(56, 16), 0x1234u);
+    QCOMPARE(&run.form(), window->ui);
+
+    run.setReadOut("TS_code_ZR7415v2", "42 C");
+    QCOMPARE(window->findChild<QLineEdit *>("TS_code_ZR7415v2_Expression")->text(), QStringLiteral("42 C"));
+    run.setReadOut("NoSuchField_ZR7415v2", "x");     // not filed: nothing happens
+    run.setReadOut("AOK_ZR7415v2", "x");             // a lamp, not a line edit: left alone
+    QCOMPARE(window->ui->ZR_AOK_ZR7415v2_19_1->text(), QString());
+
+    run.setEnabled("ZR_CLK_AMP_ZR7415v2_97_2", false);
+    QVERIFY(!window->ui->ZR_CLK_AMP_ZR7415v2_97_2->isEnabled());
+    run.setEnabled("NoSuchWidget", false);
+
+    // Re-announcing runs the handler for the combo box with its unchanged index.
+    QComboBox *source = window->ui->ZR_CLK_SOURCE_ZR7415v2_85_3;
+    source->setCurrentIndex(2);
+    map->guiImage[10] = 0; // CLK_SOURCE sits in register 10 bits 2-0
+    RuleRun::reannounce(source);
+    QCOMPARE(fieldValue(map, "CLK_SOURCE_ZR7415v2"), 2);
+}
+
+void tst_mainwindow::aokLampsTogglePages_data()
+{
+    QTest::addColumn<QString>("lamp");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<int>("button");
+    QTest::newRow("overall") << "ZR_AOK_ZR7415v2_19_1" << "dockMain" << int(Qt::LeftButton);
+    QTest::newRow("overall, right click") << "ZR_AOK_ZR7415v2_19_1" << "dockMain" << int(Qt::RightButton);
+    QTest::newRow("A") << "ZR_ChA_AOK_ZR7415v2_20_1" << "dockA" << int(Qt::LeftButton);
+    QTest::newRow("B") << "ZR_ChB_AOK_ZR7415v2_21_1" << "dockB" << int(Qt::LeftButton);
+    QTest::newRow("C") << "ZR_ChC_AOK_ZR7415v2_22_1" << "dockC" << int(Qt::LeftButton);
+    QTest::newRow("D") << "ZR_ChD_AOK_ZR7415v2_23_1" << "dockD" << int(Qt::MiddleButton);
+}
+
+void tst_mainwindow::aokLampsTogglePages()
+{
+    QFETCH(QString, lamp);
+    QFETCH(QString, page);
+    QFETCH(int, button);
+    makeWindow();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    auto *label = window->findChild<QLabel *>(lamp);
+    QWidget *target = window->pages.value(page);
+    QVERIFY(label && target);
+    QVERIFY(!target->isVisible());
+    QTest::mouseClick(label, Qt::MouseButton(button));
+    QVERIFY(target->isVisible());
+    // A double click is a press followed by a double-click event, which toggles nothing.
+    QMouseEvent doubleClick(QEvent::MouseButtonDblClick, QPointF(5, 5), Qt::MouseButton(button),
+                            Qt::MouseButton(button), Qt::NoModifier);
+    QApplication::sendEvent(label, &doubleClick);
+    QVERIFY(target->isVisible());
+    QTest::mouseClick(label, Qt::MouseButton(button));
+    QVERIFY(!target->isVisible());
+}
+
+void tst_mainwindow::windowActionsToggle()
+{
+    makeWindow();
+    Ui::MainClass *ui = window->ui;
+    ui->action_ExpertMode->trigger();
+    QVERIFY(window->serviceWindow->isVisible());
+    ui->action_ExpertMode->trigger();
+    QVERIFY(!window->serviceWindow->isVisible());
+
+    QAction *regmap = ui->toolBar_RegWindow->actions().at(0);
+    regmap->trigger();
+    QVERIFY(map->isVisible());
+    regmap->trigger();
+    QVERIFY(!map->isVisible());
+
+    // The all-statuses page opens from its button on the general-service page.
+    auto *button = window->pages.value("GrGenServ")->findChild<QPushButton *>("ButtonGrAllSS");
+    QVERIFY(button);
+    button->click();
+    QVERIFY(window->pages.value("GrAllSS")->isVisible());
+    button->click();
+    QVERIFY(!window->pages.value("GrAllSS")->isVisible());
+    // The hidden page buttons are connected all the same.
+    ui->ButtonGrSChD->click();
+    QVERIFY(window->pages.value("GrSChD")->isVisible());
+    ui->ButtonGrSChD->click();
+    QVERIFY(!window->pages.value("GrSChD")->isVisible());
+}
+
+void tst_mainwindow::functionKeysInOtherWindows()
+{
+    makeWindow();
+    QWidget *dock = window->pages.value("dockA");
+    dock->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dock));
+
+    // F11 with the action unchecked and no job does nothing.
+    QTest::keyClick(dock, Qt::Key_F11);
+    QVERIFY(!window->jobRunning());
+    QVERIFY(!window->ui->action_ICGUI->isChecked());
+
+    // F9 reaches the page through its focused check box and opens the file-to-chip dialog.
+    dock->findChild<QCheckBox *>()->setFocus();
+    QTest::keyClick(dock->findChild<QCheckBox *>(), Qt::Key_F9);
+    QCOMPARE(window->openCaptions, QStringList{"Open .hex"});
+    QTest::keyClick(window->serviceWindow, Qt::Key_F6);
+    QCOMPARE(window->saveCaptions, QStringList{"Save .hex"});
+    QTest::keyClick(dock, Qt::Key_F8); // no function
+    QVERIFY(!window->jobRunning());
+
+    // F5 starts the default load at once.
+    window->setWindowTitle("changed");
+    QTest::keyClick(dock, Qt::Key_F5);
+    QVERIFY(window->jobRunning());
+    QCOMPARE(window->windowTitle(), Title);
+    QTRY_VERIFY(!window->jobRunning());
+
+    // F5 in the register-map window does nothing: that window has no filter.
+    map->show();
+    QTest::keyClick(map, Qt::Key_F5);
+    QVERIFY(!window->jobRunning());
+}
+
+void tst_mainwindow::cancelledDialogsChangeNothing_data()
+{
+    QTest::addColumn<QString>("slot");
+    QTest::addColumn<bool>("open");
+    QTest::newRow("GUI to file") << "on_action_GUIFILE_triggered" << false;
+    QTest::newRow("file to GUI") << "on_action_FILEGUI_triggered" << true;
+    QTest::newRow("file to chip") << "on_action_FILEIC_triggered" << true;
+    QTest::newRow("chip to file") << "on_Button_ICFILE_clicked" << false;
+}
+
+void tst_mainwindow::cancelledDialogsChangeNothing()
+{
+    QFETCH(QString, slot);
+    QFETCH(bool, open);
+    makeWindow();
+    window->openCaptions.clear();
+    window->saveCaptions.clear();
+    window->setWindowTitle("before");
+    window->lastDir = "/somewhere/";
+    window->progressBar->setValue(42);
+    window->answer.clear();
+    QVERIFY(QMetaObject::invokeMethod(window.get(), slot.toLatin1().constData()));
+    QCOMPARE((open ? window->openCaptions : window->saveCaptions).size(), 1);
+    QVERIFY(!window->jobRunning());
+    QCOMPARE(window->windowTitle(), QStringLiteral("before"));
+    QCOMPARE(window->lastDir, QStringLiteral("/somewhere/"));
+    QCOMPARE(window->progressBar->value(), 42);
+    QVERIFY(!window->ui->toolBar_RegWindow->actions().last()->isVisible());
+}
+
+void tst_mainwindow::fileLoadPathAndTitle()
+{
+    makeWindow();
+    boxes->clear();
+    window->answer = "D:\\maps\\a.hex";
+    window->ui->action_FILEGUI->trigger();
+    QCOMPARE(window->openCaptions, QStringList{"Open .hex"});
+    QCOMPARE(window->lastDir, QStringLiteral("D:/maps/"));
+    QCOMPARE(window->windowTitle(), Title + "D:/maps/a.hex");
+    QVERIFY(window->jobRunning());
+    QVERIFY(window->ui->toolBar_RegWindow->actions().last()->isVisible());
+    QCOMPARE(window->progressBar->value(), 0);
+    // The file does not exist: the job's failure is shown and the window is idle again.
+    QTRY_VERIFY(!window->jobRunning());
+    QCOMPARE(boxes->texts(), QStringList{QStringLiteral("\".hex\" file is not available")});
+    QCOMPARE(window->windowTitle(), Title + "D:/maps/a.hex");
+    QVERIFY(!window->ui->toolBar_RegWindow->actions().last()->isVisible());
+
+    // A path without "/" empties lastDir; saving leaves the title alone.
+    window->answer = "plain.hex";
+    window->ui->action_GUIFILE->trigger();
+    QCOMPARE(window->lastDir, QString());
+    QCOMPARE(window->windowTitle(), Title + "D:/maps/a.hex");
+    QTRY_VERIFY(!window->jobRunning());
+    QVERIFY(QFile::exists("plain.hex"));
+}
+
+void tst_mainwindow::startupLoadOfDefaultFile()
+{
+    QVector<uchar> values(107, 0);
+    values[7] = 0x65; // Fx = 26000 kHz
+    values[8] = 0x90;
+    values[11] = 0x10; // PLL_CDiv 16
+    values[15] = 0x04; // ChA_EXE_AOK_CFG, register 15 bit 2
+    QVERIFY(writeMapFile("default.hex", values));
+    makeWindow();
+    QVERIFY(boxes->texts().isEmpty());
+    Ui::MainClass *ui = window->ui;
+    QCOMPARE(ui->ZR_Fx_ZR7415v2_56_16->value(), 26000);
+    QCOMPARE(ui->ZR_PLL_CDiv_ZR7415v2_88_8->value(), 16);
+    QVERIFY(window->pages.value("dockA")->findChild<QCheckBox *>("ZR_ChA_EXE_AOK_CFG_ZR7415v2_125_1")->isChecked());
+    QCOMPARE(int(map->cfgImage[7]), 0x65);
+    // A file holds no chip status.
+    QCOMPARE(ui->ZR_ID_ZR7415v2_0_13->text(), QStringLiteral("n/a"));
+    const QImage disabled = QPixmap(":/Bulb-disabled.png").toImage();
+    QCOMPARE(ui->ZR_AOK_ZR7415v2_19_1->pixmap(Qt::ReturnByValue).toImage(), disabled);
+    for (const part *record : qAsConst(window->outputs)) {
+        if (auto *edit = qobject_cast<QLineEdit *>(record->widget)) {
+            if (!edit->objectName().contains("_Expression"))
+                QVERIFY2(edit->text() == "n/a", qPrintable(edit->objectName()));
+        } else if (auto *label = qobject_cast<QLabel *>(record->widget)) {
+            if (record->width == 1)
+                QVERIFY2(!label->pixmap(Qt::ReturnByValue).isNull() && label->pixmap(Qt::ReturnByValue).toImage() == disabled, qPrintable(label->objectName()));
+            else
+                QCOMPARE(label->text(), QStringLiteral("n/a"));
+        }
+    }
+    QCOMPARE(window->progressBar->value(), 100);
+    QVERIFY(!window->ui->toolBar_RegWindow->actions().last()->isVisible());
+    QVERIFY(!window->ui->action_ICGUI->isChecked());
+}
+
+void tst_mainwindow::closeClosesEveryWindow()
+{
+    makeWindow();
+    window->show();
+    window->pages.value("dockMain")->show();
+    window->serviceWindow->show();
+    map->show();
+    QVERIFY(window->close());
+    for (QWidget *top : qAsConst(window->pages))
+        QVERIFY2(!top->isVisible(), qPrintable(top->objectName()));
+}
+
+void tst_mainwindow::closingEndsTheEventLoop()
+{
+    makeWindow();
+    window->show();
+    window->pages.value("dockB")->show();
+    QTimer::singleShot(0, window.get(), &QWidget::close);
+    QCOMPARE(QApplication::exec(), 0);
+    QVERIFY(!window->isVisible());
+}
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QTranslator translator;
+    const bool loaded = translator.load(QStringLiteral(":/Translations/template_en.ts"));
+    app.installTranslator(&translator);
+    tst_mainwindow test;
+    test.translationLoaded = loaded;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_mainwindow.moc"
