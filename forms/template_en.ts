@@ -209,4 +209,54 @@ p, li { white-space: pre-wrap; }
         <translation>Size</translation>
     </message>
 </context>
+<context>
+    <name>clerk</name>
+    <message>
+        <source>Отсутствует карта регистров</source>
+        <translation>Regmap not defined</translation>
+    </message>
+    <message>
+        <source>Неожиданная команда</source>
+        <translation>Unexpected error</translation>
+    </message>
+    <message>
+        <source>Interrupted</source>
+        <translation>Interrupted</translation>
+    </message>
+    <message>
+        <source>Interface error 5 </source>
+        <translation>Interface error 5 </translation>
+    </message>
+    <message>
+        <source>Недокументированная 
+комбинация флагов</source>
+        <translation>Unexpected command</translation>
+    </message>
+    <message>
+        <source>.hex file is not available</source>
+        <translation>&quot;.hex&quot; file is not available</translation>
+    </message>
+    <message>
+        <source>RegMap name is incorrect
+or not exist</source>
+        <translation>RegMap name is incorrect
+or not exist</translation>
+    </message>
+    <message>
+        <source>Имя карты не задано</source>
+        <translation>Regmap do not exist</translation>
+    </message>
+    <message>
+        <source>Write block error</source>
+        <translation>Write block error</translation>
+    </message>
+    <message>
+        <source>Write register error</source>
+        <translation>Write register error</translation>
+    </message>
+    <message>
+        <source>WINUSB: USB interface error </source>
+        <translation>WINUSB: USB interface error </translation>
+    </message>
+</context>
 </TS>
