@@ -6,6 +6,7 @@
 #include <QMutexLocker>
 #include <QSaveFile>
 #include <QStringList>
+#include <QTextCodec>
 #include <QTextStream>
 
 #include "mapshow.h"
@@ -40,8 +41,7 @@ QString mapRegisterLine(int number, uint value)
 {
     return QStringLiteral("Reg%1\t%2")
         .arg(number)
-        .arg(value & 0xFFu, 2, 16, QLatin1Char('0'))
-        .toUpper();
+        .arg(QString::number(value & 0xFFu, 16).toUpper(), 2, QLatin1Char('0'));
 }
 
 QString mapSectionLine(int number)
@@ -218,25 +218,24 @@ bool MapFileWriter::open()
             return false;
         device = replacing.get();
     }
-    out = std::make_unique<QTextStream>(device);
     if (endLine)
-        *out << '\n';
+        pending += QLatin1Char('\n');
     return true;
 }
 
 void MapFileWriter::writeLine(const QString &line)
 {
-    if (out)
-        *out << line << '\n';
+    if (device)
+        pending += line + QLatin1Char('\n');
 }
 
 bool MapFileWriter::commit()
 {
     if (!device || committed)
         return false;
-    out->flush();
-    const bool written = out->status() == QTextStream::Ok && device->error() == QFileDevice::NoError
-                         && device->flush();
+    const QByteArray bytes = QTextCodec::codecForLocale()->fromUnicode(pending);
+    const bool written = device->write(bytes) == bytes.size() &&
+                         device->error() == QFileDevice::NoError && device->flush();
     if (!written) {
         dropWritten();
         return false;

@@ -87,7 +87,8 @@ ChipWork readChipWork(QTextStream &in, const QMap<QString, mapshow *> &maps, boo
 // temporary file that takes the old one's place only once all of it was written (QSaveFile);
 // a merge appends to the file, first ending a last line that has no line end (it would
 // swallow the new header), and cuts the file back to its old length when a write fails.
-// Lines are written as text: "\n" becomes the platform's line end.
+// Lines are written as text in the locale's encoding, as a text stream would: "\n" becomes the
+// platform's line end.
 class MapFileWriter
 {
 public:
@@ -98,7 +99,7 @@ public:
 
     // False when the file cannot be opened (or, for a merge, its end cannot be read).
     bool open();
-    // Adds the line end.
+    // Adds the line end. Nothing reaches the file before commit().
     void writeLine(const QString &line);
     // True only when everything written is in the file.
     bool commit();
@@ -111,7 +112,7 @@ private:
     std::unique_ptr<QSaveFile> replacing;
     std::unique_ptr<QFile> appending;
     QFileDevice *device = nullptr;
-    std::unique_ptr<QTextStream> out;
+    QString pending; // written at commit(), where every byte's arrival is checked
     qint64 oldSize = 0;
     bool committed = false;
 };
