@@ -1,0 +1,930 @@
+#include <cstring>
+#include <functional>
+#include <memory>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTranslator>
+#include <QtTest>
+
+#include "boundpage.h"
+#include "clerk.h"
+#include "emuboard.h"
+#include "mapshow.h"
+#include "service_block.h"
+
+namespace {
+
+constexpr int Registers = 291;
+using Flags = QMap<QString, int>;
+
+uint8_t pattern(int address)
+{
+    return uint8_t(address * 7 + 3); // register 1 holds 0x0A: release 2, the right chip
+}
+
+// "15 03 80 01 00 /5": a request and how many reply bytes the host asked for.
+QStringList recorded(const EmuBoard &board)
+{
+    QStringList lines;
+    for (const EmuExchange &e : board.exchanges()) {
+        QStringList bytes;
+        for (uint8_t b : e.request)
+            bytes << QStringLiteral("%1").arg(b, 2, 16, QLatin1Char('0')).toUpper();
+        lines << bytes.join(QLatin1Char(' ')) + QStringLiteral(" /") + QString::number(e.replyAsked);
+    }
+    return lines;
+}
+
+const QString ChipCheck = QStringLiteral("15 03 80 01 00 /5");
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// The three images one after the other.
+QByteArray images(const mapshow &map)
+{
+    QByteArray all(reinterpret_cast<const char *>(map.guiImage), Registers);
+    all += QByteArray(reinterpret_cast<const char *>(map.icImage), Registers);
+    all += QByteArray(reinterpret_cast<const char *>(map.cfgImage), Registers);
+    return all;
+}
+
+QByteArray image(const uchar *bytes)
+{
+    return QByteArray(reinterpret_cast<const char *>(bytes), Registers);
+}
+
+QByteArray boardImage(const EmuBoard &board)
+{
+    const std::vector<uint8_t> regs = board.regs(0, Registers);
+    return QByteArray(reinterpret_cast<const char *>(regs.data()), Registers);
+}
+
+struct Outcome
+{
+    QString result;
+    QList<int> progress;
+    int mode = 0;
+};
+
+} // namespace
+
+class tst_clerk : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void noMap();
+    void chipCheck_data();
+    void chipCheck();
+    void unprepared();
+
+    void icToGui_data();
+    void icToGui();
+    void icToGuiFailures_data();
+    void icToGuiFailures();
+    void icToGuiInterrupted();
+
+    void guiToIcChanges();
+    void guiToIcAll_data();
+    void guiToIcAll();
+    void guiToIcReadBack();
+    void guiToIcFailures_data();
+    void guiToIcFailures();
+    void guiToIcPauseInterrupted();
+    void guiToIcStopBetweenRegisters();
+
+    void oneRegister();
+
+    void fileToIcPackets();
+    void fileToIcSeparate();
+    void fileToIcFailures_data();
+    void fileToIcFailures();
+
+    void fileToGui();
+    void fileToGuiEmpty();
+    void fileToGuiFailures_data();
+    void fileToGuiFailures();
+
+    void guiToFilePlain_data();
+    void guiToFilePlain();
+    void guiToFileCommented();
+    void guiToFileChangedComments();
+    void guiToFileMerge();
+    void guiToFileUnwritable();
+    void savedFileLoadsBack();
+
+    void icToFile();
+    void icToFileFailureKeepsFile();
+
+    void englishResults();
+
+private:
+    Outcome runJob(int mode, const QString &file = QString(),
+                   const std::function<void(clerk &)> &setUp = {});
+    void setFlags(const Flags &flags);
+    QString path(const char *name) const { return dir->filePath(QLatin1String(name)); }
+    void fillImages(uchar gui, uchar ic, uchar cfg);
+
+    std::unique_ptr<EmuTestbed> bed;
+    EmuBoard *board = nullptr;
+    std::unique_ptr<service_block> window;
+    std::unique_ptr<mapshow> map;
+    QMap<QString, mapshow *> maps;
+    std::unique_ptr<QTemporaryDir> dir;
+    QTranslator english;
+};
+
+void tst_clerk::initTestCase()
+{
+    QVERIFY2(EmuTestbed::preloaded(), "libumockdev-preload.so.0 is not loaded");
+    QVERIFY(english.load(QStringLiteral(":/Translations/template_en.qm")));
+}
+
+void tst_clerk::init()
+{
+    bed = std::make_unique<EmuTestbed>();
+    board = &bed->addBoard();
+    for (int r = 0; r < 512; ++r)
+        board->setReg(r, pattern(r));
+    board->clearRecord();
+    window = std::make_unique<service_block>();
+    window->link.transferTimeoutMs = 300;
+    map = std::make_unique<mapshow>(QStringLiteral("ZR7415v2"), Registers);
+    maps = {{map->mapName, map.get()}};
+    dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir->isValid());
+}
+
+void tst_clerk::cleanup()
+{
+    QVERIFY2(!board->claimed(), "a job left interface 0 claimed");
+    maps.clear();
+    map.reset();
+    window.reset();
+    board = nullptr;
+    bed.reset();
+    dir.reset();
+}
+
+Outcome tst_clerk::runJob(int mode, const QString &file, const std::function<void(clerk &)> &setUp)
+{
+    clerk job;
+    job.mode = mode;
+    job.filePath = file;
+    job.service = window.get();
+    job.maps = maps;
+    if (setUp)
+        setUp(job);
+    QSignalSpy results(&job, &clerk::error_mess);
+    QSignalSpy progress(&job, &clerk::percent_up);
+    job.start();
+    job.wait();
+
+    Outcome outcome;
+    outcome.mode = job.mode;
+    for (const QList<QVariant> &args : qAsConst(progress))
+        outcome.progress << args.at(0).toInt();
+    if (results.count() == 1)
+        outcome.result = results.first().at(0).toString();
+    else
+        outcome.result = QStringLiteral("<%1 results>").arg(results.count());
+    return outcome;
+}
+
+void tst_clerk::setFlags(const Flags &flags)
+{
+    for (auto it = flags.cbegin(); it != flags.cend(); ++it)
+        window->serviceFlags.insert(it.key(), it.value());
+}
+
+void tst_clerk::fillImages(uchar gui, uchar ic, uchar cfg)
+{
+    std::memset(map->guiImage, gui, Registers);
+    std::memset(map->icImage, ic, Registers);
+    std::memset(map->cfgImage, cfg, Registers);
+}
+
+void tst_clerk::noMap()
+{
+    maps.clear();
+    const Outcome o = runJob(ICGUI);
+    QCOMPARE(o.result, QStringLiteral("Отсутствует карта регистров"));
+    QVERIFY(o.progress.isEmpty());
+    QCOMPARE(board->counters().opens, 0); // not even the chip check
+}
+
+void tst_clerk::chipCheck_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("release");
+    QTest::addColumn<QString>("result");
+    const QString wrong = QStringLiteral("Incorrect chip");
+    const QString unexpected = QStringLiteral("Неожиданная команда");
+    for (int mode = 1; mode <= 8; ++mode) {
+        QTest::addRow("mode %d, release 1", mode) << mode << 0x09 << (mode <= 4 ? wrong : QString());
+        QTest::addRow("mode %d, release 2", mode) << mode << 0x0A << QString();
+    }
+    QTest::newRow("mode 0, release 1") << 0 << 0x01 << wrong;
+    QTest::newRow("mode 0, release 2") << 0 << 0x02 << unexpected;
+    QTest::newRow("mode 9, release 1") << 9 << 0x01 << unexpected;
+}
+
+void tst_clerk::chipCheck()
+{
+    QFETCH(int, mode);
+    QFETCH(int, release);
+    QFETCH(QString, result);
+    board->setReg(1, uint8_t(release));
+    const QString file = path("chip.hex");
+    QVERIFY(writeBytes(file, ";ZR7415\nReg5\t05\n"));
+    const Outcome o = runJob(mode, file);
+    QCOMPARE(o.result, result);
+    QVERIFY(!recorded(*board).isEmpty());
+    QCOMPARE(recorded(*board).first(), ChipCheck);
+    if (result == QLatin1String("Incorrect chip"))
+        QCOMPARE(recorded(*board).size(), 1);
+}
+
+void tst_clerk::unprepared()
+{
+    clerk job;
+    job.mode = ICGUI;
+    job.service = window.get();
+    job.maps = maps;
+    QSignalSpy results(&job, &clerk::error_mess);
+    static_cast<QThread &>(job).start(); // past clerk::start: no settings copy was taken
+    job.wait();
+    QCOMPARE(results.count(), 1);
+    QCOMPARE(results.first().at(0).toString(), QStringLiteral("Неожиданная команда"));
+    QCOMPARE(board->counters().opens, 0);
+}
+
+void tst_clerk::icToGui_data()
+{
+    QTest::addColumn<int>("style");
+    QTest::addColumn<int>("requests"); // after the chip check
+    QTest::newRow("separate registers") << 0 << Registers;
+    QTest::newRow("list") << 1 << 30; // ten entries a packet
+    QTest::newRow("autoincrement block") << 2 << 11; // 28 values a packet
+}
+
+void tst_clerk::icToGui()
+{
+    QFETCH(int, style);
+    QFETCH(int, requests);
+    fillImages(0xEE, 0xDD, 0xCC);
+    setFlags({{"ReadStyle", style}});
+    const Outcome o = runJob(ICGUI);
+    QCOMPARE(o.result, QString());
+    QCOMPARE(image(map->icImage), boardImage(*board));
+    QCOMPARE(image(map->guiImage), boardImage(*board));
+    QCOMPARE(image(map->cfgImage), QByteArray(Registers, char(0xCC)));
+    QCOMPARE(recorded(*board).size(), 1 + requests);
+
+    QList<int> progress{0};
+    if (style == 0)
+        for (int r = 0; r < Registers; ++r)
+            progress << r * 75 / Registers;
+    progress << 75 << 100;
+    QCOMPARE(o.progress, progress);
+    if (style == 0)
+        QCOMPARE(o.progress.at(Registers), 74); // register 290: 21750 / 291
+}
+
+void tst_clerk::icToGuiFailures_data()
+{
+    QTest::addColumn<int>("style");
+    QTest::addColumn<bool>("unplugged");
+    QTest::addColumn<int>("interfaceIndex");
+    for (int style = 0; style <= 2; ++style) {
+        QTest::addRow("style %d, no board", style) << style << true << 0;
+        QTest::addRow("style %d, FPGA interface", style) << style << false << 1;
+    }
+}
+
+void tst_clerk::icToGuiFailures()
+{
+    QFETCH(int, style);
+    QFETCH(bool, unplugged);
+    QFETCH(int, interfaceIndex);
+    if (unplugged)
+        bed->unplug(*board);
+    window->link.interfaceIndex = interfaceIndex;
+    fillImages(0x11, 0x22, 0x33);
+    setFlags({{"ReadStyle", style}});
+    const Outcome o = runJob(ICGUI);
+    QCOMPARE(o.result, QStringLiteral("Interface error 5 "));
+    QCOMPARE(image(map->guiImage), QByteArray(Registers, 0x11));
+    QCOMPARE(image(map->icImage), QByteArray(Registers, 0x22));
+    QCOMPARE(o.progress.first(), 0);
+    QVERIFY(!o.progress.contains(75));
+}
+
+void tst_clerk::icToGuiInterrupted()
+{
+    fillImages(0x11, 0x22, 0x33);
+    setFlags({{"ReadStyle", 0}});
+    const Outcome o = runJob(ICGUI, QString(), [](clerk &job) {
+        QObject::connect(
+            &job, &clerk::percent_up, &job,
+            [&job](int per) {
+                if (per >= 10)
+                    job.stopRequested = true;
+            },
+            Qt::DirectConnection);
+    });
+    QCOMPARE(o.result, QStringLiteral("Interrupted"));
+    QCOMPARE(o.progress.last(), 10);
+    // Register 39 was the first to report 10 and was still read; the poll before 40 stopped.
+    QCOMPARE(recorded(*board).size(), 1 + 40);
+    QCOMPARE(images(*map), QByteArray(Registers, 0x11) + QByteArray(Registers, 0x22) +
+                               QByteArray(Registers, 0x33));
+}
+
+void tst_clerk::guiToIcChanges()
+{
+    fillImages(0, 0, 0);
+    for (int r = 0; r < Registers; ++r) {
+        map->icImage[r] = pattern(r);
+        map->guiImage[r] = pattern(r);
+    }
+    map->guiImage[3] = 0xA3;
+    map->guiImage[200] = 0xC8;
+    map->guiImage[290] = 0x5A;
+    const QByteArray icBefore = image(map->icImage);
+    for (int style = 0; style <= 2; ++style) {
+        board->clearRecord();
+        setFlags({{"ChangesOnly", 1}, {"WriteStyle", style}, {"InteractiveRefresh", 0}});
+        const Outcome o = runJob(GUIIC);
+        QCOMPARE(o.result, QString());
+        QCOMPARE(o.progress, QList<int>{100});
+        QCOMPARE(o.mode, int(GUIIC));
+        QCOMPARE(recorded(*board), (QStringList{ChipCheck, "15 09 00 03 A3 00 C8 C8 01 22 5A /11"}));
+        QCOMPARE(image(map->icImage), icBefore); // no read-back: the chip image stays
+    }
+    QCOMPARE(board->reg(3), uint8_t(0xA3));
+    QCOMPARE(board->reg(200), uint8_t(0xC8));
+    QCOMPARE(board->reg(290), uint8_t(0x5A));
+
+    // Nothing changed: the empty list still goes out, and the read-back follows.
+    std::memcpy(map->icImage, map->guiImage, Registers);
+    board->clearRecord();
+    setFlags({{"InteractiveRefresh", 1}});
+    const Outcome o = runJob(GUIIC);
+    QCOMPARE(o.result, QString());
+    QCOMPARE(recorded(*board).mid(0, 2), (QStringList{ChipCheck, "15 00 /2"}));
+}
+
+void tst_clerk::guiToIcAll_data()
+{
+    QTest::addColumn<int>("style");
+    QTest::addColumn<int>("requests");
+    QTest::newRow("separate registers") << 0 << Registers;
+    QTest::newRow("list") << 1 << 30;
+    QTest::newRow("block") << 2 << 11;
+}
+
+void tst_clerk::guiToIcAll()
+{
+    QFETCH(int, style);
+    QFETCH(int, requests);
+    for (int r = 0; r < Registers; ++r) {
+        map->guiImage[r] = uchar(0xFF - r);
+        map->icImage[r] = uchar(0xFF - r); // equal: only a write of all registers sends them
+    }
+    setFlags({{"ChangesOnly", 0}, {"WriteStyle", style}, {"InteractiveRefresh", 0}});
+    const Outcome o = runJob(GUIIC);
+    QCOMPARE(o.result, QString());
+    QCOMPARE(o.progress, QList<int>{100});
+    QCOMPARE(boardImage(*board), image(map->guiImage));
+    QCOMPARE(recorded(*board).size(), 1 + requests);
+}
+
+void tst_clerk::guiToIcReadBack()
+{
+    fillImages(0x44, 0x44, 0x00);
+    map->guiImage[7] = 0x77;
+    setFlags({{"writePause", 20}}); // the rest as the window leaves it: changes, list, read back
+    QElapsedTimer clock;
+    clock.start();
+    const Outcome o = runJob(GUIIC);
+    QVERIFY(clock.elapsed() >= 20);
+    QCOMPARE(o.result, QString());
+    QCOMPARE(o.progress, (QList<int>{45, 0, 75, 100}));
+    QCOMPARE(o.mode, int(ICGUI)); // handled as a chip read when the result arrives
+    QCOMPARE(board->reg(7), uint8_t(0x77));
+    QCOMPARE(image(map->icImage), boardImage(*board));
+    QCOMPARE(image(map->guiImage), boardImage(*board));
+    const QStringList requests = recorded(*board);
+    QCOMPARE(requests.mid(0, 2), (QStringList{ChipCheck, "15 03 00 07 77 /5"}));
+    QCOMPARE(requests.size(), 2 + 11);
+}
+
+void tst_clerk::guiToIcFailures_data()
+{
+    QTest::addColumn<Flags>("flags");
+    QTest::addColumn<bool>("unplugged");
+    QTest::addColumn<QString>("result");
+    const QString refresh = QStringLiteral("Refresh device list");
+    const QString failed = QStringLiteral("Interface error 5 ");
+    const QString odd = QStringLiteral("Недокументированная \nкомбинация флагов");
+    QTest::newRow("changes, no board") << Flags{} << true << refresh;
+    QTest::newRow("all as list, no board") << Flags{{"ChangesOnly", 0}} << true << failed;
+    QTest::newRow("all as block, no board") << Flags{{"ChangesOnly", 0}, {"WriteStyle", 2}} << true << refresh;
+    QTest::newRow("all singly, no board") << Flags{{"ChangesOnly", 0}, {"WriteStyle", 0}} << true << failed;
+    QTest::newRow("changes, odd style") << Flags{{"WriteStyle", 3}} << false << odd;
+    QTest::newRow("all, odd style") << Flags{{"ChangesOnly", 0}, {"WriteStyle", -1}} << false << odd;
+}
+
+void tst_clerk::guiToIcFailures()
+{
+    QFETCH(Flags, flags);
+    QFETCH(bool, unplugged);
+    QFETCH(QString, result);
+    if (unplugged)
+        bed->unplug(*board);
+    fillImages(0x12, 0x34, 0x56);
+    setFlags(flags);
+    const Outcome o = runJob(GUIIC);
+    QCOMPARE(o.result, result);
+    QVERIFY(o.progress.isEmpty());
+    QCOMPARE(images(*map), QByteArray(Registers, 0x12) + QByteArray(Registers, 0x34) +
+                               QByteArray(Registers, 0x56));
+    if (!unplugged)
+        QCOMPARE(recorded(*board), QStringList{ChipCheck});
+}
+
+void tst_clerk::guiToIcPauseInterrupted()
+{
+    fillImages(0x01, 0x00, 0x00);
+    setFlags({{"writePause", 600000}});
+    const Outcome o = runJob(GUIIC, QString(), [](clerk &job) { job.stopRequested = true; });
+    QCOMPARE(o.result, QStringLiteral("Interrupted"));
+    QVERIFY(o.progress.isEmpty());
+    QCOMPARE(o.mode, int(GUIIC));
+    QCOMPARE(board->reg(0), uint8_t(0x01)); // the list write does not poll: it went out whole
+    QCOMPARE(image(map->icImage), QByteArray(Registers, 0x00));
+}
+
+void tst_clerk::guiToIcStopBetweenRegisters()
+{
+    fillImages(0x99, 0x00, 0x00);
+    setFlags({{"ChangesOnly", 0}, {"WriteStyle", 0}, {"InteractiveRefresh", 1}});
+    const Outcome o = runJob(GUIIC, QString(), [](clerk &job) { job.stopRequested = true; });
+    QCOMPARE(o.result, QStringLiteral("Interrupted"));
+    QCOMPARE(recorded(*board), (QStringList{ChipCheck, "15 03 00 00 99 /5"})); // register 0 only
+}
+
+void tst_clerk::oneRegister()
+{
+    setFlags({{"RegisterNumber", 5}});
+    Outcome o = runJob(REGREAD);
+    QCOMPARE(o.result, QString());
+    QCOMPARE(o.progress, (QList<int>{1, 50, 100}));
+    QTRY_COMPARE(window->flag(QStringLiteral("RegisterValue")), int(pattern(5)));
+    QCOMPARE(recorded(*board), (QStringList{ChipCheck, "15 03 80 05 00 /5"}));
+
+    board->clearRecord();
+    setFlags({{"RegisterNumber", 300}, {"RegisterValue", 0x1A5}});
+    o = runJob(REGWRITE);
+    QCOMPARE(o.result, QString());
+    QCOMPARE(o.progress, (QList<int>{1, 100}));
+    QCOMPARE(board->reg(300), uint8_t(0xA5));
+    QCOMPARE(recorded(*board), (QStringList{ChipCheck, "15 03 01 2C A5 /5"}));
+
+    // Without a board both still succeed: their link results were never looked at.
+    bed->unplug(*board);
+    setFlags({{"RegisterNumber", 5}});
+    QCOMPARE(runJob(REGREAD).result, QString());
+    QTRY_COMPARE(window->flag(QStringLiteral("RegisterValue")), 0);
+    QCOMPARE(runJob(REGWRITE).result, QString());
+}
+
+void tst_clerk::fileToIcPackets()
+{
+    const QString file = path("two.hex");
+    QVERIFY(writeBytes(file, ";ZR7415\r\nReg0\t11\r\nReg1\t22 //x\r\nReg291\t33\r\nReg16383\t44\r\n"
+                             "Reg16384\t55\r\nReg4294967295\t56\r\n;ZR7415\r\nReg0\t66\r\n"));
+    const QByteArray imagesBefore = images(*map);
+    const Outcome o = runJob(FILEIC, file);
+    QCOMPARE(o.result, QString());
+    QVERIFY(o.progress.isEmpty()); // the bar keeps the main window's 0
+    QCOMPARE(recorded(*board), (QStringList{ChipCheck,
+                                            "15 0C 00 00 11 00 01 22 01 23 33 3F FF 44 /14",
+                                            "15 03 00 00 66 /5"}));
+    QCOMPARE(board->reg(0), uint8_t(0x66));
+    QCOMPARE(board->reg(291), uint8_t(0x33));
+    QCOMPARE(board->reg(16383), uint8_t(0x44));
+    QCOMPARE(images(*map), imagesBefore);
+
+    // Lines before the first header are a block of their own; an empty file writes nothing.
+    board->clearRecord();
+    QVERIFY(writeBytes(file, "Reg2\t02\n;ZR7415\nReg3\t03\n"));
+    QCOMPARE(runJob(FILEIC, file).result, QString());
+    QCOMPARE(recorded(*board), (QStringList{ChipCheck, "15 03 00 02 02 /5", "15 03 00 03 03 /5"}));
+    board->clearRecord();
+    QVERIFY(writeBytes(file, ""));
+    QCOMPARE(runJob(FILEIC, file).result, QString());
+    QCOMPARE(recorded(*board), QStringList{ChipCheck});
+}
+
+void tst_clerk::fileToIcSeparate()
+{
+    const QString file = path("sep.hex");
+    QVERIFY(writeBytes(file, ";ZR7415\nReg4\t44\nReg5\t55\n;ZR7415\nReg6\t66\n"));
+    setFlags({{"separateWrite", 1}, {"writePause", 5}});
+    const Outcome o = runJob(FILEIC, file);
+    QCOMPARE(o.result, QString());
+    // Five entries, the two markers among them: index * 100 / 5.
+    QCOMPARE(o.progress, (QList<int>{0, 20, 40, 60, 80}));
+    QCOMPARE(recorded(*board), (QStringList{ChipCheck, "15 03 00 04 44 /5", "15 03 00 05 55 /5",
+                                            "15 03 00 06 66 /5"}));
+}
+
+void tst_clerk::fileToIcFailures_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<Flags>("flags");
+    QTest::addColumn<bool>("unplugged");
+    QTest::addColumn<bool>("stop");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<QStringList>("requests");
+    const QByteArray two(";ZR7415\nReg0\t11\n;ZR7415\nReg1\t22\n");
+    QTest::newRow("unknown header, check on")
+        << QByteArray(";ZR7415\nReg0\t11\n;XY99\nReg1\t22\n") << Flags{} << false << false
+        << "RegMap name is incorrect\nor not exist" << QStringList{ChipCheck};
+    QTest::newRow("unknown header, check off")
+        << QByteArray(";XY99\nReg0\t11\n") << Flags{{"ConfigCheck", 0}} << false << false << ""
+        << QStringList{ChipCheck, "15 03 00 00 11 /5"};
+    QTest::newRow("no board, list") << two << Flags{} << true << false << "Write block error"
+                                    << QStringList();
+    QTest::newRow("no board, separately") << two << Flags{{"separateWrite", 1}} << true << false
+                                          << "Write register error" << QStringList();
+    QTest::newRow("stop") << two << Flags{} << false << true << "Interrupted" << QStringList{ChipCheck};
+    QTest::newRow("stop in a pause") << two << Flags{{"separateWrite", 1}, {"writePause", 600000}}
+                                     << false << true << "Interrupted" << QStringList{ChipCheck};
+}
+
+void tst_clerk::fileToIcFailures()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(Flags, flags);
+    QFETCH(bool, unplugged);
+    QFETCH(bool, stop);
+    QFETCH(QString, result);
+    QFETCH(QStringList, requests);
+    const QString file = path("bad.hex");
+    QVERIFY(writeBytes(file, contents));
+    if (unplugged)
+        bed->unplug(*board);
+    setFlags(flags);
+    const Outcome o = runJob(FILEIC, file, [stop](clerk &job) { job.stopRequested = stop; });
+    QCOMPARE(o.result, result);
+    if (!unplugged)
+        QCOMPARE(recorded(*board), requests);
+}
+
+void tst_clerk::fileToGui()
+{
+    fillImages(0x5A, 0x11, 0x22);
+    const QString file = path("load.hex");
+    QVERIFY(writeBytes(file, "; saved by hand\n;ZR7415\r\n//  Clock settings \r\nReg10\tA1 //Fx\r\n"
+                             "\t   //more\r\n  Reg11 \t 0xB2\r\nReg290\tC3\r\nReg291\tD4\r\n"
+                             "Reg7\n;ZR7415.2\nReg10\tE5\n"));
+    const Outcome o = runJob(FILEGUI, file);
+    QCOMPARE(o.result, QString());
+    QCOMPARE(o.progress, (QList<int>{1, 25, 60}));
+    QByteArray gui(Registers, 0x5A);
+    QByteArray cfg(Registers, 0x00);
+    gui[10] = cfg[10] = char(0xE5); // the later block wins
+    gui[11] = cfg[11] = char(0xB2);
+    gui[290] = cfg[290] = char(0xC3);
+    QCOMPARE(image(map->guiImage), gui);
+    QCOMPARE(image(map->cfgImage), cfg);
+    QCOMPARE(image(map->icImage), QByteArray(Registers, 0x11));
+    QCOMPARE(recorded(*board), QStringList{ChipCheck}); // made for every job, meaningless here
+}
+
+void tst_clerk::fileToGuiEmpty()
+{
+    fillImages(0x5A, 0x11, 0x22);
+    const QString file = path("empty.hex");
+    QVERIFY(writeBytes(file, ""));
+    const Outcome o = runJob(FILEGUI, file);
+    QCOMPARE(o.result, QString());
+    QCOMPARE(o.progress, (QList<int>{1, 25, 60}));
+    QCOMPARE(images(*map), QByteArray(Registers, 0x5A) + QByteArray(Registers, 0x11) +
+                               QByteArray(Registers, 0x00));
+}
+
+void tst_clerk::fileToGuiFailures_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<Flags>("flags");
+    QTest::addColumn<bool>("stop");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<QList<int>>("progress");
+    const QList<int> started{1};
+    QTest::newRow("missing file") << QByteArray() << Flags{} << false << ".hex file is not available"
+                                  << QList<int>();
+    QTest::newRow("lines before the header")
+        << QByteArray("Reg1\t01\n;ZR7415\nReg2\t02\n") << Flags{} << false
+        << "RegMap name is incorrect\nor not exist" << started;
+    QTest::newRow("other map after a good block")
+        << QByteArray(";ZR7415\nReg1\t01\n;XY99\nReg2\t02\n") << Flags{} << false
+        << "RegMap name is incorrect\nor not exist" << started;
+    QTest::newRow("interrupted")
+        << QByteArray(";ZR7415\nReg1\t01\nReg2\t02\n") << Flags{} << true << "Interrupted" << started;
+    QTest::newRow("interrupted, check off")
+        << QByteArray("Reg1\t01\n") << Flags{{"ConfigCheck", 0}} << true << "Interrupted" << started;
+}
+
+void tst_clerk::fileToGuiFailures()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(Flags, flags);
+    QFETCH(bool, stop);
+    QFETCH(QString, result);
+    QFETCH(QList<int>, progress);
+    const QString file = path("gui.hex");
+    if (!contents.isEmpty())
+        QVERIFY(writeBytes(file, contents));
+    for (int r = 0; r < Registers; ++r) {
+        map->guiImage[r] = uchar(r);
+        map->icImage[r] = uchar(r + 1);
+        map->cfgImage[r] = uchar(r + 2);
+    }
+    const QByteArray before = images(*map);
+    setFlags(flags);
+    const Outcome o = runJob(FILEGUI, file, [stop](clerk &job) { job.stopRequested = stop; });
+    QCOMPARE(o.result, result);
+    QCOMPARE(o.progress, progress);
+    QCOMPARE(images(*map), before);
+}
+
+void tst_clerk::guiToFilePlain_data()
+{
+    QTest::addColumn<bool>("changesOnly");
+    QTest::newRow("all registers") << false;
+    QTest::newRow("changes only") << true;
+}
+
+void tst_clerk::guiToFilePlain()
+{
+    QFETCH(bool, changesOnly);
+    for (int r = 0; r < Registers; ++r) {
+        map->guiImage[r] = uchar(r);
+        map->icImage[r] = uchar(r);
+    }
+    map->icImage[0] = 0xFF;
+    map->icImage[15] = 0xFF;
+    map->icImage[106] = 0xFF;
+    map->icImage[107] = 0xFF; // past the saved range
+    setFlags({{"ChangesOnly", changesOnly ? 1 : 0}, {"HexComment", 0}, {"MergeFile", 0}});
+    const QString file = path("plain.hex");
+    QVERIFY(writeBytes(file, "an older map, longer than the changes-only save\n"));
+    const Outcome o = runJob(GUIFILE, file);
+    QCOMPARE(o.result, QString());
+
+    QByteArray expected(";ZR7415\n");
+    if (changesOnly) {
+        expected += "Reg0\t00\nReg15\t0F\nReg106\t6A\n";
+    } else {
+        for (int r = 0; r <= 106; ++r)
+            expected += "Reg" + QByteArray::number(r) + '\t' +
+                        QByteArray::number(r, 16).toUpper().rightJustified(2, '0') + '\n';
+        QVERIFY(expected.contains("Reg10\t0A\n"));
+        QVERIFY(expected.endsWith("Reg105\t69\nReg106\t6A\n"));
+    }
+    QCOMPARE(readAll(file), expected);
+
+    QList<int> progress{0};
+    for (int r = 0; r < 106; ++r)
+        progress << r * 100 / 106;
+    progress << 100;
+    QCOMPARE(o.progress, progress);
+    QCOMPARE(o.progress.mid(1, 2), (QList<int>{0, 0}));
+    QCOMPARE(o.progress.at(106), 99); // after register 105
+}
+
+void tst_clerk::guiToFileCommented()
+{
+    BoundPage page(map.get());
+    page.find<QCheckBox>("ZR_ChA_Enable_ZR7415v2_112_1")->setChecked(true);
+    page.find<QComboBox>("ZR_ChA_Band_ZR7415v2_114_2")->setCurrentIndex(1);
+    page.find<QSpinBox>("ZR_Fx_ZR7415v2_56_16")->setValue(0x1234);
+    page.storeControls();
+    std::memcpy(map->icImage, map->guiImage, Registers);
+    setFlags({{"ChangesOnly", 0}, {"HexComment", 1}});
+    const QString file = path("commented.hex");
+    const Outcome o = runJob(GUIFILE, file);
+    QCOMPARE(o.result, QString());
+
+    const QList<QByteArray> lines = readAll(file).split('\n');
+    QCOMPARE(lines.first(), QByteArray(";ZR7415"));
+    QCOMPARE(lines.last(), QByteArray()); // the last line is ended
+    // header, 107 registers, 7 sections, the continuation lines of registers 14 (three) and
+    // 37 (one), the second lines of the comments of 17 and 63, and the empty tail
+    QCOMPARE(lines.size(), 1 + 107 + 7 + 4 + 2 + 1);
+    QCOMPARE(lines.at(1), QByteArray("Reg0\t00 //"));
+    QCOMPARE(lines.at(8), QByteArray("Reg7\t12 //TCXO freq, kHz:  4660"));
+    QCOMPARE(lines.at(9), QByteArray("Reg8\t34 //TCXO freq, kHz:  4660"));
+    QCOMPARE(lines.at(10), QByteArray("//  Temperature sensor "));
+    QCOMPARE(lines.at(11), QByteArray("Reg9\t00 //Temperature: 25"));
+    QCOMPARE(lines.at(12), QByteArray("//  Clock settings "));
+    QCOMPARE(lines.at(13), QByteArray("Reg10\t00 //"));
+    QCOMPARE(lines.at(16), QByteArray("// External sampling frequency settings"));
+    QCOMPARE(lines.at(17), QByteArray("Reg13\t00 //"));
+    QCOMPARE(lines.at(18), QByteArray("// Channel \"A\" "));
+    QCOMPARE(lines.at(19), QByteArray("Reg14\t90 //Band choice: Mid"));
+    QCOMPARE(lines.at(20), QByteArray("\t   //Channel A on: enabled"));
+    QCOMPARE(lines.at(21), QByteArray("\t   //: A"));
+    QCOMPARE(lines.at(22), QByteArray("\t   //Mute: disabled"));
+    QCOMPARE(lines.at(23), QByteArray("Reg15\t00 //"));
+    QCOMPARE(lines.at(24), QByteArray("Reg16\t00 //Lock state: "));
+    QCOMPARE(lines.at(25), QByteArray("Reg17\t00 //AOK A"));
+    QCOMPARE(lines.at(26), QByteArray("lamp: 0"));
+    QVERIFY(lines.contains("// Channel \"B\" "));
+    QVERIFY(lines.contains("Reg37\t00 //AOK B: disabled"));
+    QVERIFY(lines.contains("\t   //Gain: 12.5 dB "));
+    QVERIFY(lines.contains("Reg38\t00 //Gain: 12.5 dB "));
+    QVERIFY(lines.contains("Reg103\t00 //IQ phase correction FM: 1.5 deg "));
+    QVERIFY(lines.contains("Reg104\t00 //IQ phase correction "));
+    QVERIFY(lines.at(lines.size() - 2) == "Reg106\t00 //");
+    const int channelD = lines.indexOf("// Channel \"D\" ");
+    QCOMPARE(lines.at(channelD + 1), QByteArray("Reg80\t00 //"));
+
+    // The comment table was taken from the controls when the job started.
+    QCOMPARE(o.progress.last(), 100);
+}
+
+void tst_clerk::guiToFileChangedComments()
+{
+    BoundPage page(map.get());
+    page.find<QSpinBox>("ZR_ChB_Gain_ZR7415v2_300_5")->setValue(31);
+    page.storeControls();
+    map->icImage[37] = 0x0F; // ChB_Gain's bits in 37 agree, the one in 38 differs
+    map->icImage[38] = 0x00;
+    setFlags({{"ChangesOnly", 1}, {"HexComment", 1}});
+    const QString file = path("changed.hex");
+    QCOMPARE(runJob(GUIFILE, file).result, QString());
+    QCOMPARE(readAll(file), QByteArray(";ZR7415\nReg38\t80 //Gain: 12.5 dB \n"));
+
+    std::memcpy(map->icImage, map->guiImage, Registers);
+    QCOMPARE(runJob(GUIFILE, file).result, QString());
+    QCOMPARE(readAll(file), QByteArray(";ZR7415\n")); // the header alone
+}
+
+void tst_clerk::guiToFileMerge()
+{
+    fillImages(0x00, 0x00, 0x00);
+    map->guiImage[2] = 0x22;
+    const QString file = path("merge.hex");
+    QVERIFY(writeBytes(file, ";ZR7415\nReg1\t01")); // no line end after the last register
+    setFlags({{"MergeFile", 1}});
+    QCOMPARE(runJob(GUIFILE, file).result, QString());
+    QCOMPARE(readAll(file), QByteArray(";ZR7415\nReg1\t01\n;ZR7415\nReg2\t22\n"));
+
+    // Loads back as two blocks: register 1 keeps its value.
+    fillImages(0x00, 0x00, 0x00);
+    QCOMPARE(runJob(FILEGUI, file).result, QString());
+    QCOMPARE(map->guiImage[1], uchar(0x01));
+    QCOMPARE(map->guiImage[2], uchar(0x22));
+
+    // A merge creates a missing file.
+    const QString fresh = path("fresh.hex");
+    QCOMPARE(runJob(GUIFILE, fresh).result, QString());
+    QCOMPARE(readAll(fresh), QByteArray(";ZR7415\nReg1\t01\nReg2\t22\n"));
+}
+
+void tst_clerk::guiToFileUnwritable()
+{
+    const Outcome o = runJob(GUIFILE, path("no/such/dir/x.hex"));
+    QCOMPARE(o.result, QStringLiteral(".hex file is not available"));
+    QCOMPARE(o.progress, QList<int>{0});
+    setFlags({{"MergeFile", 1}});
+    QCOMPARE(runJob(GUIFILE, dir->path()).result, QStringLiteral(".hex file is not available"));
+}
+
+void tst_clerk::savedFileLoadsBack()
+{
+    for (int r = 0; r < Registers; ++r) {
+        map->guiImage[r] = uchar((r * 37 + 11) & 0xFF);
+        map->icImage[r] = 0;
+    }
+    const QByteArray saved = image(map->guiImage);
+    BoundPage page(map.get()); // comments with line breaks of their own must not disturb reading
+    setFlags({{"ChangesOnly", 0}, {"HexComment", 1}});
+    const QString file = path("round.hex");
+    QCOMPARE(runJob(GUIFILE, file).result, QString());
+
+    std::memset(map->guiImage, 0xEE, Registers);
+    QCOMPARE(runJob(FILEGUI, file).result, QString());
+    QCOMPARE(image(map->guiImage).left(107), saved.left(107));
+    QCOMPARE(image(map->guiImage).mid(107), QByteArray(Registers - 107, char(0xEE)));
+    QCOMPARE(image(map->cfgImage).left(107), saved.left(107));
+    QCOMPARE(image(map->cfgImage).mid(107), QByteArray(Registers - 107, 0));
+}
+
+void tst_clerk::icToFile()
+{
+    const QString file = path("chip.hex");
+    const Outcome o = runJob(ICFILE, file);
+    QCOMPARE(o.result, QString());
+    QCOMPARE(o.progress, QList<int>{50});
+    QByteArray expected(";ZR7415\n");
+    for (int r = 0; r < Registers; ++r)
+        expected += "Reg" + QByteArray::number(r) + '\t' +
+                    QByteArray::number(pattern(r), 16).toUpper().rightJustified(2, '0') + '\n';
+    QVERIFY(expected.contains("\nReg1\t0A\nReg2\t11\n"));
+    QCOMPARE(readAll(file), expected);
+    QCOMPARE(recorded(*board).size(), 1 + 11);
+
+    setFlags({{"MergeFile", 1}});
+    QCOMPARE(runJob(ICFILE, file).result, QString());
+    QCOMPARE(readAll(file), expected + expected);
+}
+
+void tst_clerk::icToFileFailureKeepsFile()
+{
+    const QString file = path("keep.hex");
+    const QByteArray old(";ZR7415\nReg0\t01\n");
+    QVERIFY(writeBytes(file, old));
+    bed->unplug(*board);
+    for (int merge : {0, 1}) {
+        setFlags({{"MergeFile", merge}});
+        const Outcome o = runJob(ICFILE, file);
+        QCOMPARE(o.result, QStringLiteral("WINUSB: USB interface error "));
+        QVERIFY(o.progress.isEmpty());
+        QCOMPARE(readAll(file), old);
+    }
+    QCOMPARE(runJob(ICFILE, path("none.hex")).result, QStringLiteral("WINUSB: USB interface error "));
+    QVERIFY(!QFile::exists(path("none.hex")));
+}
+
+void tst_clerk::englishResults()
+{
+    // Every translated result has its English entry in the context "clerk".
+    const QList<QPair<const char *, const char *>> texts{
+        {"Отсутствует карта регистров", "Regmap not defined"},
+        {"Неожиданная команда", "Unexpected error"},
+        {"Interrupted", "Interrupted"},
+        {"Interface error 5 ", "Interface error 5 "},
+        {"Недокументированная \nкомбинация флагов", "Unexpected command"},
+        {".hex file is not available", "\".hex\" file is not available"},
+        {"RegMap name is incorrect\nor not exist", "RegMap name is incorrect\nor not exist"},
+        {"Имя карты не задано", "Regmap do not exist"},
+        {"Write block error", "Write block error"},
+        {"Write register error", "Write register error"},
+        {"WINUSB: USB interface error ", "WINUSB: USB interface error "},
+    };
+    for (const auto &text : texts)
+        QCOMPARE(english.translate("clerk", text.first), QString::fromUtf8(text.second));
+    QVERIFY(english.translate("clerk", "Incorrect chip").isEmpty()); // a fixed literal
+
+    QCoreApplication::installTranslator(&english);
+    const QString missing = path("missing.hex");
+    const QString texts2[] = {
+        runJob(FILEGUI, missing).result,
+        runJob(0).result,
+        [this] {
+            setFlags({{"ChangesOnly", 0}, {"WriteStyle", 7}});
+            return runJob(GUIIC).result;
+        }(),
+        [this] {
+            setFlags({{"ChangesOnly", 1}});
+            return runJob(GUIIC).result;
+        }(),
+    };
+    maps.clear();
+    const QString noMap = runJob(ICGUI).result;
+    QCoreApplication::removeTranslator(&english);
+
+    QCOMPARE(texts2[0], QStringLiteral("\".hex\" file is not available"));
+    QCOMPARE(texts2[1], QStringLiteral("Unexpected error"));
+    QCOMPARE(texts2[2], QStringLiteral("Unexpected command"));
+    QCOMPARE(texts2[3], QStringLiteral("Недокументированная \nкомбинация флагов")); // untranslated
+    QCOMPARE(noMap, QStringLiteral("Regmap not defined"));
+}
+
+QTEST_MAIN(tst_clerk)
+#include "tst_clerk.moc"
