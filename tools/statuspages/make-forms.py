@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Writes the forms of the AOK, general-service and all-statuses pages.
 
-Usage: make-forms.py [FORMS_DIR]   (default: forms/ of the repository)
+Usage: make-forms.py [FORMS_DIR]           write the forms (default: forms/ of the repository)
+       make-forms.py --check [FORMS_DIR]   exit 1 when a committed form differs from what
+                                           would be written
 
 The pages' bound controls are named from their register and bits, so the tables below
 are the one place to change a field; rerun and commit the .ui files it writes.
@@ -162,7 +164,7 @@ class Writer:
         self.put(depth, "</layout>")
 
 
-def write_form(path, page, size, title, top):
+def form_text(page, size, title, top):
     w = Writer()
     w.put(0, '<?xml version="1.0" encoding="UTF-8"?>')
     w.put(0, '<ui version="4.0">')
@@ -181,8 +183,7 @@ def write_form(path, page, size, title, top):
     w.put(1, "<resources/>")
     w.put(1, "<connections/>")
     w.put(0, "</ui>")
-    with open(path, "w", encoding="utf-8") as out:
-        out.write("\n".join(w.lines) + "\n")
+    return "\n".join(w.lines) + "\n"
 
 
 def aok_page(page, boxes):
@@ -318,14 +319,39 @@ ALL_SS = box("grid", "centralGrid", [
 ], spacing=4, margins=(4, 4, 4, 4))
 
 
+def forms():
+    """File name and text of every form this script owns."""
+    out = [(page.lower() + ".ui", form_text(page, size, title, aok_page(page, boxes)))
+           for page, size, title, boxes in AOK_PAGES]
+    out.append(("grgenserv.ui", form_text("GrGenServ", (378, 575), "GrGenServ", GEN_SERV)))
+    out.append(("grallss.ui", form_text("GrAllSS", (325, 775), "GrAllSS", ALL_SS)))
+    return out
+
+
 def main():
+    args = sys.argv[1:]
+    check = "--check" in args
+    args = [a for a in args if a != "--check"]
     here = os.path.dirname(os.path.abspath(__file__))
-    forms = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "forms")
-    for page, size, title, boxes in AOK_PAGES:
-        write_form(os.path.join(forms, page.lower() + ".ui"), page, size, title, aok_page(page, boxes))
-    write_form(os.path.join(forms, "grgenserv.ui"), "GrGenServ", (378, 575), "GrGenServ", GEN_SERV)
-    write_form(os.path.join(forms, "grallss.ui"), "GrAllSS", (325, 775), "GrAllSS", ALL_SS)
+    folder = args[0] if args else os.path.join(here, "..", "..", "forms")
+    stale = []
+    for name, text in forms():
+        path = os.path.join(folder, name)
+        if check:
+            try:
+                with open(path, encoding="utf-8") as f:
+                    same = f.read() == text
+            except OSError:
+                same = False
+            if not same:
+                stale.append(path)
+        else:
+            with open(path, "w", encoding="utf-8") as out:
+                out.write(text)
+    for path in stale:
+        print("%s differs from tools/statuspages/make-forms.py; rerun it" % path, file=sys.stderr)
+    return 1 if stale else 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())
