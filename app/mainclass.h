@@ -45,6 +45,8 @@ public:
 
     // True from the start of a job until its result has been handled.
     bool jobRunning() const { return awaitingResult; }
+    // True while a repeated read waits for its pause.
+    bool repeatPending() const { return repeatTimer.isActive(); }
 
     service_block *serviceWindow = nullptr;
     QMap<QString, QWidget *> pages;     // every top-level window by name; not owned here

@@ -1,0 +1,496 @@
+#include <memory>
+#include <random>
+
+#include <QtTest>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QTranslator>
+
+#include "clerk.h"
+#include "emuboard.h"
+#include "mainclass.h"
+#include "mapshow.h"
+#include "messageboxcloser.h"
+#include "part.h"
+#include "service_block.h"
+#include "testwindow.h"
+#include "ui_mainclass.h"
+
+namespace {
+
+const QString Map = QStringLiteral("ZR7415v2");
+constexpr int Registers = 291;
+
+QVector<uchar> imageOf(const uchar *image)
+{
+    return QVector<uchar>(image, image + Registers);
+}
+
+QVector<uchar> boardRegisters(const EmuBoard &board)
+{
+    const std::vector<uint8_t> values = board.regs(0, Registers);
+    return QVector<uchar>(values.begin(), values.end());
+}
+
+// Registers and values of every write request the board received (single and list writes).
+QVector<QPair<int, int>> writtenEntries(const EmuBoard &board)
+{
+    QVector<QPair<int, int>> written;
+    for (const EmuExchange &exchange : board.exchanges()) {
+        const std::vector<uint8_t> &r = exchange.request;
+        if (r.size() < 5 || (r[2] & 0xC0) != 0)
+            continue;
+        for (size_t i = 2; i + 2 < r.size(); i += 3)
+            written.append({(r[i] << 8) | r[i + 1], r[i + 2]});
+    }
+    return written;
+}
+
+} // namespace
+
+// The configurator end to end against an emulated board on the real libusb: every transfer
+// action from the trigger to the refreshed controls.
+class tst_transfers : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void readRefreshesEveryWindow();
+    void writeSendsChangedRegistersThenReadsBack();
+    void startupMapWrittenToBoard();
+    void saveAndLoadFiles();
+    void fileToChip();
+    void failures_data();
+    void failures();
+    void secondTriggerInterrupts_data();
+    void secondTriggerInterrupts();
+    void repeatedReading();
+    void pauseOfRepeatedReading();
+    void functionKeysInPageWindow();
+    void closingStopsRunningJob();
+
+private:
+    void waitIdle();
+    void setFlagControl(const char *name, int value);
+
+    std::unique_ptr<QTemporaryDir> dir;
+    QString startDir;
+    std::unique_ptr<EmuTestbed> testbed;
+    EmuBoard *board = nullptr;
+    std::unique_ptr<MessageBoxCloser> boxes;
+    std::unique_ptr<TestWindow> window;
+    mapshow *map = nullptr;
+    QVector<uchar> defaults;
+};
+
+void tst_transfers::init()
+{
+    startDir = QDir::currentPath();
+    dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir->isValid());
+    QVERIFY(QDir::setCurrent(dir->path()));
+    testbed = std::make_unique<EmuTestbed>();
+    board = &testbed->addBoard();
+
+    defaults = QVector<uchar>(107, 0);
+    defaults[7] = 0x65; // Fx 26000 kHz
+    defaults[8] = 0x90;
+    defaults[10] = 0x03;
+    defaults[11] = 0x04;
+    defaults[15] = 0x04;
+    defaults[63] = 0x82;
+    QVERIFY(writeMapFile("default.hex", defaults));
+
+    boxes = std::make_unique<MessageBoxCloser>();
+    window = std::make_unique<TestWindow>();
+    // a vanished board must not hold a test for five seconds per transfer
+    window->serviceWindow->link.transferTimeoutMs = 500;
+    map = window->mapWindows.value(Map);
+    QVERIFY(map);
+    waitIdle();
+    QCOMPARE(boxes->texts(), QStringList());
+}
+
+void tst_transfers::cleanup()
+{
+    window.reset();
+    map = nullptr;
+    boxes.reset();
+    board = nullptr;
+    testbed.reset();
+    QDir::setCurrent(startDir);
+    dir.reset();
+}
+
+void tst_transfers::waitIdle()
+{
+    QTRY_VERIFY_WITH_TIMEOUT(!window->jobRunning(), 20000);
+}
+
+void tst_transfers::setFlagControl(const char *name, int value)
+{
+    QWidget *control = window->serviceWindow->findChild<QWidget *>(QString::fromLatin1(name));
+    QVERIFY2(control, name);
+    if (auto *check = qobject_cast<QCheckBox *>(control))
+        check->setChecked(value != 0);
+    else if (auto *combo = qobject_cast<QComboBox *>(control))
+        combo->setCurrentIndex(value);
+    else if (auto *spin = qobject_cast<QSpinBox *>(control))
+        spin->setValue(value);
+    QCOMPARE(window->serviceWindow->flag(QString::fromLatin1(name).mid(5)), value);
+}
+
+void tst_transfers::readRefreshesEveryWindow()
+{
+    std::mt19937 random(7415);
+    QVector<uchar> chip(Registers);
+    for (uchar &value : chip)
+        value = uchar(random() & 0xFF);
+    chip[1] &= 0xF8;   // release 0, not the wrong chip
+    chip[11] |= 0x04;  // the C-divider's minimum is 4
+    board->setRegs(0, std::vector<uint8_t>(chip.begin(), chip.end()));
+
+    Ui::MainClass *ui = window->ui;
+    ui->action_ICGUI->trigger();
+    QVERIFY(ui->action_ICGUI->isChecked());
+    QVERIFY(window->jobRunning());
+    QVERIFY(ui->toolBar_RegWindow->actions().last()->isVisible());
+    waitIdle();
+    QCOMPARE(boxes->texts(), QStringList());
+
+    QCOMPARE(imageOf(map->icImage), chip);
+    QCOMPARE(imageOf(map->guiImage), chip);
+    // Every bound input control of every window shows the chip's field value.
+    int checked = 0;
+    for (const part *record : qAsConst(map->fieldsByName)) {
+        const uint value = fieldOfImage(*record, map->icImage);
+        const uint shown = record->inverted ? (value == 0 ? 1u : 0u) : value;
+        QWidget *w = record->widget;
+        const QString name = w->objectName();
+        if (auto *spin = qobject_cast<QSpinBox *>(w))
+            QVERIFY2(uint(spin->value()) == shown, qPrintable(name));
+        else if (auto *check = qobject_cast<QCheckBox *>(w))
+            QVERIFY2(check->isChecked() == (shown != 0), qPrintable(name));
+        else if (auto *combo = qobject_cast<QComboBox *>(w))
+            QVERIFY2(combo->currentIndex() == (shown < uint(combo->count()) ? int(shown) : -1), qPrintable(name));
+        else if (auto *edit = qobject_cast<QLineEdit *>(w))
+            QVERIFY2(edit->text() == QString::number(shown), qPrintable(name));
+        else
+            continue;
+        ++checked;
+    }
+    QVERIFY(checked > 500);
+    QCOMPARE(window->progressBar->value(), 100);
+    QVERIFY(!ui->toolBar_RegWindow->actions().last()->isVisible());
+    QVERIFY(!ui->action_ICGUI->isChecked()); // no repeated reading
+    QCOMPARE(window->windowTitle(), QStringLiteral("ZR7415(v2/v3) KP 1.0.3"));
+}
+
+void tst_transfers::writeSendsChangedRegistersThenReadsBack()
+{
+    Ui::MainClass *ui = window->ui;
+    board->setReg(11, 4); // a C-divider below 4 would be raised by its spin box
+    ui->action_ICGUI->trigger();
+    waitIdle();
+    QCOMPARE(imageOf(map->guiImage), boardRegisters(*board));
+
+    // Edits on the main window and on a page; meanwhile the board changes behind the GUI.
+    ui->ZR_Fx_ZR7415v2_56_16->setValue(0x1234);
+    auto *aok = window->pages.value("dockB")->findChild<QCheckBox *>("ZR_ChB_EXE_AOK_CFG_ZR7415v2_301_1");
+    QVERIFY(aok);
+    aok->setChecked(!aok->isChecked());
+    const uchar reg37 = map->guiImage[37];
+    board->setReg(50, 0x5A);
+    board->clearRecord();
+    const int claimsBefore = board->counters().claims;
+
+    ui->action_GUIIC->trigger();
+    waitIdle();
+    QCOMPARE(boxes->texts(), QStringList());
+    const QVector<QPair<int, int>> expected{{7, 0x12}, {8, 0x34}, {37, reg37}};
+    QCOMPARE(writtenEntries(*board), expected);
+    // chip check, one list write, one block read back
+    QCOMPARE(board->counters().claims - claimsBefore, 3);
+    QCOMPARE(int(board->reg(50)), 0x5A);
+    QCOMPARE(int(map->guiImage[50]), 0x5A);
+    QCOMPARE(imageOf(map->icImage), boardRegisters(*board));
+    // handled as a chip read: status displays show the chip again
+    QCOMPARE(ui->ZR_ID_ZR7415v2_0_13->text(), QString::number((board->reg(0) << 5) | (board->reg(1) >> 3)));
+}
+
+void tst_transfers::startupMapWrittenToBoard()
+{
+    // After the start-up load the chip image is empty, so every non-zero register is a change.
+    QCOMPARE(int(map->guiImage[7]), 0x65);
+    QCOMPARE(window->ui->ZR_ID_ZR7415v2_0_13->text(), QStringLiteral("n/a"));
+    board->clearRecord();
+    window->ui->action_GUIIC->trigger();
+    waitIdle();
+    QCOMPARE(boxes->texts(), QStringList());
+    QVector<QPair<int, int>> expected;
+    for (int r = 0; r < defaults.size(); ++r)
+        if (defaults.at(r) != 0)
+            expected.append({r, defaults.at(r)});
+    QCOMPARE(writtenEntries(*board), expected);
+    for (int r = 0; r < defaults.size(); ++r)
+        QCOMPARE(int(board->reg(r)), int(defaults.at(r)));
+}
+
+void tst_transfers::saveAndLoadFiles()
+{
+    setFlagControl("flag_ChangesOnly", 0);
+    Ui::MainClass *ui = window->ui;
+    ui->ZR_Fx_ZR7415v2_56_16->setValue(12345);
+    const QString saved = dir->filePath("maps/saved.hex");
+    QVERIFY(QDir(dir->path()).mkpath("maps"));
+    window->answer = saved;
+    const QString title = window->windowTitle();
+    ui->action_GUIFILE->trigger();
+    waitIdle();
+    QCOMPARE(boxes->texts(), QStringList());
+    QCOMPARE(window->saveCaptions, QStringList{"Save .hex"});
+    QCOMPARE(window->windowTitle(), title);
+    QCOMPARE(window->lastDir, dir->filePath("maps") + "/");
+
+    QFile file(saved);
+    QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList lines = QString::fromLatin1(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 108);
+    QCOMPARE(lines.at(0), QStringLiteral(";ZR7415"));
+    QCOMPARE(lines.at(8), QStringLiteral("Reg7\t30"));
+    QCOMPARE(lines.at(9), QStringLiteral("Reg8\t39"));
+    for (int r = 0; r < 107; ++r) {
+        const QString value = QStringLiteral("%1").arg(map->guiImage[r], 2, 16, QLatin1Char('0')).toUpper();
+        QCOMPARE(lines.at(r + 1), "Reg" + QString::number(r) + "\t" + value);
+    }
+
+    ui->ZR_Fx_ZR7415v2_56_16->setValue(1);
+    window->answer = saved;
+    ui->action_FILEGUI->trigger();
+    waitIdle();
+    QCOMPARE(boxes->texts(), QStringList());
+    QCOMPARE(window->openCaptions, QStringList{"Open .hex"});
+    QCOMPARE(ui->ZR_Fx_ZR7415v2_56_16->value(), 12345);
+    QCOMPARE(int(map->cfgImage[7]), 0x30);
+    QCOMPARE(window->windowTitle(), "ZR7415(v2/v3) KP 1.0.3" + saved);
+    QCOMPARE(ui->ZR_ID_ZR7415v2_0_13->text(), QStringLiteral("n/a"));
+}
+
+void tst_transfers::fileToChip()
+{
+    QVector<uchar> values(20);
+    for (int i = 0; i < values.size(); ++i)
+        values[i] = uchar(0x11 * (i % 15) + 2);
+    values[1] = 0x00;
+    const QString path = dir->filePath("chip.hex");
+    QVERIFY(writeMapFile(path, values, 30));
+    window->answer = path;
+    const QByteArray gui(reinterpret_cast<const char *>(map->guiImage), Registers);
+    window->ui->action_FILEIC->trigger();
+    waitIdle();
+    QCOMPARE(boxes->texts(), QStringList());
+    for (int i = 0; i < values.size(); ++i)
+        QCOMPARE(int(board->reg(30 + i)), int(values.at(i)));
+    QCOMPARE(window->windowTitle(), "ZR7415(v2/v3) KP 1.0.3" + path);
+    // no control changes after writing a file to the chip
+    QCOMPARE(QByteArray(reinterpret_cast<const char *>(map->guiImage), Registers), gui);
+}
+
+void tst_transfers::failures_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("read, no board") << "action_ICGUI" << "unplug" << "Interface error 5 ";
+    QTest::newRow("changes-only write, no board") << "action_GUIIC" << "unplug" << "Refresh device list";
+    QTest::newRow("read, wrong chip") << "action_ICGUI" << "release 1" << "Incorrect chip";
+    QTest::newRow("write, wrong chip") << "action_GUIIC" << "release 1" << "Incorrect chip";
+}
+
+void tst_transfers::failures()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, setup);
+    QFETCH(QString, text);
+    if (setup == "unplug")
+        testbed->unplug(*board);
+    else
+        board->setReg(1, 0x01);
+    const QByteArray gui(reinterpret_cast<const char *>(map->guiImage), Registers);
+    auto *trigger = window->findChild<QAction *>(action);
+    QVERIFY(trigger);
+    // The read's click checks the action; before a write it is left checked from an earlier click.
+    window->ui->action_ICGUI->setChecked(trigger != window->ui->action_ICGUI);
+    trigger->trigger();
+    waitIdle();
+    QCOMPARE(boxes->texts(), QStringList{text});
+    QVERIFY(!window->ui->action_ICGUI->isChecked());
+    QVERIFY(!window->ui->toolBar_RegWindow->actions().last()->isVisible());
+    QCOMPARE(QByteArray(reinterpret_cast<const char *>(map->guiImage), Registers), gui);
+
+    // idle again: the next job starts
+    boxes->clear();
+    window->ui->action_load_default->trigger();
+    QVERIFY(window->jobRunning());
+    waitIdle();
+    QCOMPARE(boxes->texts(), QStringList());
+}
+
+void tst_transfers::secondTriggerInterrupts_data()
+{
+    QTest::addColumn<QString>("second");
+    QTest::newRow("F11 again") << "action_ICGUI";
+    QTest::newRow("another action") << "action_GUIIC";
+    QTest::newRow("default load") << "action_load_default";
+}
+
+void tst_transfers::secondTriggerInterrupts()
+{
+    QFETCH(QString, second);
+    // register by register: a poll before every register
+    setFlagControl("flag_ReadStyle", 0);
+    const QByteArray ic(reinterpret_cast<const char *>(map->icImage), Registers);
+    board->setReg(100, 0x77);
+    window->ui->action_ICGUI->trigger();
+    QVERIFY(window->jobRunning());
+    QPointer<clerk> job = window->worker;
+    QVERIFY(job);
+    const QString title = window->windowTitle();
+    window->findChild<QAction *>(second)->trigger();
+    window->findChild<QAction *>(second)->trigger();
+    QCOMPARE(window->worker.data(), job.data()); // nothing new started
+    QCOMPARE(window->windowTitle(), title);
+    waitIdle();
+    QCOMPARE(boxes->texts(), QStringList{"Interrupted"});
+    QCOMPARE(QByteArray(reinterpret_cast<const char *>(map->icImage), Registers), ic);
+    QVERIFY(!window->ui->action_ICGUI->isChecked());
+    QTRY_VERIFY(!job); // the job deleted itself
+}
+
+void tst_transfers::repeatedReading()
+{
+    setFlagControl("flag_RepeatRead", 1);
+    setFlagControl("flag_AutoPause", 0);
+    int reads = 0;
+    connect(window->progressBar, &QProgressBar::valueChanged, this, [&reads](int value) {
+        if (value == 75)
+            ++reads;
+    });
+    window->ui->action_ICGUI->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(reads >= 3, 20000);
+    QVERIFY(window->ui->action_ICGUI->isChecked());
+
+    // The user unchecks the action: the cycle ends after the job under way, if any.
+    window->ui->action_ICGUI->trigger();
+    QVERIFY(!window->ui->action_ICGUI->isChecked());
+    waitIdle();
+    const int claims = board->counters().claims;
+    const int done = reads;
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    QVERIFY(!window->jobRunning());
+    QCOMPARE(reads, done);
+    QCOMPARE(board->counters().claims, claims);
+    QCOMPARE(boxes->texts(), QStringList());
+}
+
+void tst_transfers::pauseOfRepeatedReading()
+{
+    setFlagControl("flag_RepeatRead", 1);
+    setFlagControl("flag_AutoPause", 1);
+    window->ui->action_ICGUI->trigger();
+    waitIdle();
+    QVERIFY(window->repeatPending());
+    // A job the user starts meanwhile drops the pending read, so nothing breaks into it.
+    window->ui->action_GUIIC->trigger();
+    QVERIFY(window->jobRunning());
+    QVERIFY(!window->repeatPending());
+    waitIdle();
+    // the write read back, so it counts as a read: the next round waits for the pause
+    QVERIFY(window->repeatPending());
+    QElapsedTimer clock;
+    clock.start();
+    qint64 started = -1;
+    connect(window->progressBar, &QProgressBar::valueChanged, this, [&](int value) {
+        if (value == 0 && started < 0)
+            started = clock.elapsed();
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(started >= 0, 5000);
+    QVERIFY2(started >= 900, qPrintable(QString::number(started)));
+    waitIdle();
+    // Unchecking during the pause: the timer fires and starts nothing.
+    QVERIFY(window->repeatPending());
+    window->ui->action_ICGUI->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!window->repeatPending(), 5000);
+    QVERIFY(!window->jobRunning());
+    QCOMPARE(boxes->texts(), QStringList());
+}
+
+void tst_transfers::functionKeysInPageWindow()
+{
+    QWidget *dock = window->pages.value("dockA");
+    dock->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dock));
+    board->clearRecord();
+    QTest::keyClick(dock, Qt::Key_F10);
+    QVERIFY(window->jobRunning());
+    QPointer<clerk> job = window->worker;
+    // auto-repeated presses only ask the running job to stop
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_F10, Qt::NoModifier, QString(), true);
+    QApplication::sendEvent(dock, &repeat);
+    QCOMPARE(window->worker.data(), job.data());
+    waitIdle();
+    // a changes-only list write runs to its end; the read-back sees the stop request
+    QVERIFY(boxes->texts() == QStringList() || boxes->texts() == QStringList{"Interrupted"});
+    QVERIFY(!writtenEntries(*board).isEmpty());
+
+    // F11 there does not toggle the action, so it starts no read
+    boxes->clear();
+    QTest::keyClick(dock, Qt::Key_F11);
+    QVERIFY(!window->jobRunning());
+    window->ui->action_ICGUI->setChecked(true);
+    QTest::keyClick(window->serviceWindow, Qt::Key_F11);
+    QVERIFY(window->jobRunning());
+    waitIdle();
+    QCOMPARE(boxes->texts(), QStringList());
+}
+
+void tst_transfers::closingStopsRunningJob()
+{
+    setFlagControl("flag_ReadStyle", 0);
+    window->show();
+    window->ui->action_ICGUI->trigger();
+    QPointer<clerk> job = window->worker;
+    QVERIFY(job);
+    QVERIFY(window->close());
+    // stopped and waited for before the windows went; its result shows no box
+    QVERIFY(!job);
+    QVERIFY(!window->jobRunning());
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    QCOMPARE(boxes->texts(), QStringList());
+}
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QTranslator translator;
+    if (!translator.load(QStringLiteral(":/Translations/template_en.ts")))
+        qWarning("no translation");
+    app.installTranslator(&translator);
+    tst_transfers test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_transfers.moc"
