@@ -1,6 +1,8 @@
+#include <atomic>
 #include <memory>
 #include <vector>
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QMutex>
@@ -26,9 +28,34 @@ void collectLog(libusb_context *, enum libusb_log_level, const char *text)
     libusbLog << QString::fromLocal8Bit(text).trimmed();
 }
 
-int openDescriptors()
+// Descriptors other than sockets: a board left open keeps its device node, a libusb left
+// running its event descriptors. umockdev's own sockets close when it gets round to it.
+QStringList openDescriptors()
 {
-    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size());
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    QStringList open;
+    for (const QFileInfo &fd : fds.entryInfoList(QDir::Files | QDir::System)) {
+        const QString target = fd.symLinkTarget(); // empty when it closed while we looked
+        if (!target.isEmpty() && !target.contains(QLatin1String("socket:"))
+            && !target.endsWith(QLatin1String("/fd")))
+            open << fd.fileName() + QLatin1Char('=') + target;
+    }
+    return open;
+}
+
+// What is open beyond the baseline. umockdev's thread may hold a file open for a moment, so
+// this waits for that to pass, up to a limit.
+QStringList descriptorsBeyond(const QStringList &baseline)
+{
+    QDeadlineTimer limit(2000);
+    for (;;) {
+        QStringList extra = openDescriptors();
+        for (const QString &d : baseline)
+            extra.removeOne(d);
+        if (extra.isEmpty() || limit.hasExpired())
+            return extra;
+        QTest::qWait(10);
+    }
 }
 
 QString zeros(int n)
@@ -124,7 +151,7 @@ private:
     std::unique_ptr<usb_link> link;
     std::vector<EmuBoard *> boards;
     bool logExpected = false;
-    int descriptorsWithBoards = 0;
+    QStringList descriptorsWithBoards;
 };
 
 void tst_usb_link::initTestCase()
@@ -153,20 +180,29 @@ void tst_usb_link::init()
 
 void tst_usb_link::cleanup()
 {
+    // Everything is torn down first, so one failed check cannot leak into the next test.
+    bool anyClaimed = false;
     for (EmuBoard *board : boards)
-        QVERIFY2(!board->claimed(), "an operation left interface 0 claimed");
-    QVERIFY2(!link->handle, "an operation left the board open");
-    // umockdev itself keeps a few descriptors per testbed, so count within one.
-    QCOMPARE(openDescriptors(), descriptorsWithBoards);
+        anyClaimed = anyClaimed || board->claimed();
+    const bool leftOpen = link->handle != nullptr;
+    // umockdev keeps a few descriptors per testbed for good, so count within one.
+    const QStringList extra = descriptorsBeyond(descriptorsWithBoards);
     link.reset();
     boards.clear();
     const QString root = QString::fromStdString(bed->rootDir());
     bed.reset();
-    QVERIFY2(!QFileInfo::exists(root), qPrintable(root + " outlived its testbed"));
-    if (!logExpected) {
+    QStringList log;
+    {
         QMutexLocker lock(&logMutex);
-        QVERIFY2(libusbLog.isEmpty(), qPrintable(libusbLog.join(QLatin1Char('\n'))));
+        log = libusbLog;
     }
+
+    QVERIFY2(!anyClaimed, "an operation left interface 0 claimed");
+    QVERIFY2(!leftOpen, "an operation left the board open");
+    QVERIFY2(extra.isEmpty(), qPrintable("left open: " + extra.join(", ")));
+    QVERIFY2(!QFileInfo::exists(root), qPrintable(root + " outlived its testbed"));
+    if (!logExpected)
+        QVERIFY2(log.isEmpty(), qPrintable(log.join(QLatin1Char('\n'))));
 }
 
 EmuBoard &tst_usb_link::addBoard(EmuBoardOptions options)
@@ -600,7 +636,8 @@ void tst_usb_link::faults()
 
     QCOMPARE(run(*link, op, addresses, 10, count, buffer), succeeds);
     QCOMPARE(buffer, before);
-    QCOMPARE(board.counters().requests, requests);
+    QVERIFY2(board.counters().requests == requests, qPrintable(
+        QStringLiteral("%1 requests; libusb said: ").arg(board.counters().requests) + libusbLog.join(" | ")));
     if (fault == int(EmuFault::RefuseClaim))
         QCOMPARE(board.counters().refusedClaims, 1);
     QVERIFY(link->statusText.isEmpty());
@@ -623,7 +660,7 @@ void tst_usb_link::kernelDriver()
 void tst_usb_link::backToBack()
 {
     EmuBoard &board = addBoard();
-    const int descriptors = openDescriptors();
+    const QStringList descriptors = openDescriptors();
     std::vector<uchar> block(40);
     std::vector<uchar> entries = entriesFor(QVector<int>{1, 2, 3}, 0x10);
     constexpr int Rounds = 100;
@@ -634,7 +671,7 @@ void tst_usb_link::backToBack()
         QCOMPARE(block[20], uchar(i));
         QVERIFY(link->readRegisterList(3, entries.data()));
     }
-    QCOMPARE(openDescriptors(), descriptors);
+    QCOMPARE(descriptorsBeyond(descriptors), QStringList());
     const EmuCounters c = board.counters();
     QCOMPARE(c.claims, 3 * Rounds);
     QCOMPARE(c.releases, 3 * Rounds);
