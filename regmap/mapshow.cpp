@@ -28,6 +28,23 @@ bool isClass(const QWidget *w, const char *name)
 
 } // namespace
 
+bool mapshow::fitsImages(quint64 first, quint64 size) const
+{
+    return guiImage && first + size <= quint64(regCount) * 8;
+}
+
+part *mapshow::fieldInImages(const QString &name) const
+{
+    part *field = fieldsByName.value(name);
+    if (!field)
+        return nullptr;
+    for (int p = 0; p < field->widths.size(); ++p) {
+        if (!fitsImages(field->firstBits.at(p), field->widths.at(p)))
+            return nullptr;
+    }
+    return field;
+}
+
 mapshow::mapshow(const QString &name, uint registers, QWidget *parent)
     : QWidget(parent), regCount(registers), mapName(name), ui(new Ui::mapshow)
 {
@@ -131,6 +148,8 @@ void mapshow::setBit(uchar *mas, int pos, int val)
 
 uint mapshow::getBrim(uint pos, uint size)
 {
+    if (!fitsImages(pos, size))
+        return 0;
     QMutexLocker lock(&imagesMutex);
     return bitsOfImage(guiImage, pos, size);
 }
@@ -138,7 +157,7 @@ uint mapshow::getBrim(uint pos, uint size)
 void mapshow::setBrim(uint pos, uint size, uint value)
 {
     QVector<quint32> changed;
-    {
+    if (fitsImages(pos, size)) {
         QMutexLocker lock(&imagesMutex);
         for (uint i = size; i-- > 0;) {
             const uint index = pos + i;
@@ -157,13 +176,15 @@ void mapshow::setBrim(uint pos, uint size, uint value)
 
 bool mapshow::isBrimChanged(uint pos, uint size)
 {
+    if (!fitsImages(pos, size))
+        return false;
     QMutexLocker lock(&imagesMutex);
     return bitsOfImage(guiImage, pos, size) != bitsOfImage(icImage, pos, size);
 }
 
 uint mapshow::getPartValue(QString OName)
 {
-    part *field = fieldsByName.value(OName);
+    part *field = fieldInImages(OName);
     if (!field || !field->widget)
         return 0;
     QWidget *w = field->widget;
@@ -196,7 +217,7 @@ uint mapshow::getPartValue(QString OName)
 
 uint mapshow::storePartValue(QString OName)
 {
-    part *field = fieldsByName.value(OName);
+    part *field = fieldInImages(OName);
     if (!field)
         return 0;
     const uint read = getPartValue(OName);
@@ -227,7 +248,7 @@ uint mapshow::storePartValue(QString OName)
 
 void mapshow::setPartValue(QString OName, uchar *mas)
 {
-    part *field = fieldsByName.value(OName);
+    part *field = fieldInImages(OName);
     if (!field || !field->widget)
         return;
     uint value;

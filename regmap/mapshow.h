@@ -88,6 +88,10 @@ protected:
     QAbstractItemModel *bitTable = nullptr;
 
 private:
+    // A field or bit run that does not lie wholly inside the images (or a window without
+    // images) is treated as no field of this map: the images have no bytes behind it.
+    bool fitsImages(quint64 first, quint64 size) const;
+    part *fieldInImages(const QString &name) const;
     void announceBitChanged(uint index);
     void allocateImages();
     void setUpView();

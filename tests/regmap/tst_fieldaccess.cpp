@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -59,6 +60,8 @@ private slots:
     void storeAcrossRegisters();
     void storeAnnouncesChangedCells();
     void unknownFieldDoesNothing();
+    void fieldBeyondImagesIsIgnored_data();
+    void fieldBeyondImagesIsIgnored();
     void brimChanged();
 };
 
@@ -265,6 +268,47 @@ void tst_fieldaccess::unknownFieldDoesNothing()
     QCOMPARE(f.map.storePartValue("Nope_ZR7415v2"), 0u);
     f.map.setPartValue("Nope_ZR7415v2", f.map.guiImage);
     QVERIFY(f.map.fieldsByName.isEmpty());
+}
+
+void tst_fieldaccess::fieldBeyondImagesIsIgnored_data()
+{
+    QTest::addColumn<bool>("formAlone"); // the window built without images
+    QTest::addColumn<QString>("objectName");
+    QTest::newRow("past the last register") << false << "ZR_Far_ZR7415v2_40_8";
+    QTest::newRow("runs on past the end") << false << "ZR_Edge_ZR7415v2_28_8";
+    QTest::newRow("second piece past the end") << false << "ZR_Split_ZR7415v2_0p40_2p3";
+    QTest::newRow("form alone") << true << "ZR_Bit_ZR7415v2_3_1";
+}
+
+void tst_fieldaccess::fieldBeyondImagesIsIgnored()
+{
+    QFETCH(bool, formAlone);
+    QFETCH(QString, objectName);
+    // Four registers, 0x5A each: a field that does not fit must neither write nor read past them.
+    std::unique_ptr<mapshow> map(formAlone ? new mapshow
+                                           : new mapshow(QStringLiteral("ZR7415v2"), 4));
+    if (map->guiImage)
+        std::fill(map->guiImage, map->guiImage + 4, uchar(0x5A));
+    QWidget page;
+    auto *spin = new QSpinBox(&page);
+    spin->setMaximum(255);
+    std::unique_ptr<part> p(map->ParseObjName(objectName));
+    p->widget = spin;
+    map->fieldsByName.insert(p->name, p.get());
+
+    spin->setValue(0xFF);
+    QCOMPARE(map->storePartValue(p->name), 0u);
+    map->setPartValue(p->name, map->guiImage);
+    QCOMPARE(spin->value(), 0xFF);
+    const uint first = p->firstBits.constLast(), size = p->widths.constLast();
+    QCOMPARE(map->getBrim(first, size), 0u);
+    QVERIFY(!map->isBrimChanged(first, size));
+    map->setBrim(first, size, 0);
+    QVERIFY(map->changedBits.isEmpty());
+    if (map->guiImage) {
+        for (int r = 0; r < 4; ++r)
+            QCOMPARE(int(map->guiImage[r]), 0x5A);
+    }
 }
 
 void tst_fieldaccess::brimChanged()
