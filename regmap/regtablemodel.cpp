@@ -43,7 +43,7 @@ void RegTableModel::setRegsPerRow(int regs)
 
 void RegTableModel::takeSnapshot(int image)
 {
-    if (image < 0 || image > 2 || !images[image])
+    if (image < 0 || image > 2 || !images[image] || regCount == 0)
         return;
     QMutexLocker lock(imagesLock);
     std::memcpy(oldImages[image].data(), images[image], regCount);

@@ -144,9 +144,9 @@ Qt::ItemFlags TableTriadaModel::flags(const QModelIndex &index) const
 void TableTriadaModel::takeSnapshot(Image which)
 {
     uchar *live = liveImages[which];
-    if (!live)
-        return;
     const size_t count = std::min(size_t(lastRegister + 1), size_t(registerCount));
+    if (!live || count == 0) // an empty snapshot has no bytes to copy into
+        return;
     QMutexLocker lock(imagesLock);
     std::memcpy(oldImages[which].data(), live, count);
 }

@@ -80,6 +80,7 @@ private slots:
     void cellOfBit_data();
     void cellOfBit();
     void shortMapShowsNoBytesBeyondIt();
+    void emptyMap();
     void snapshotsFromAJobThread();
 };
 
@@ -467,6 +468,19 @@ void tst_mapwindow::shortMapShowsNoBytesBeyondIt()
     QCOMPARE(colourAt(model, 2, 18), Grey);
     QCOMPARE(textAt(model, 2, 27), QStringLiteral("-"));
     QCOMPARE(textAt(model, 158, 18), QStringLiteral("-"));
+}
+
+void tst_mapwindow::emptyMap()
+{
+    // No register at all: nothing to copy, nothing to show.
+    mapshow map(QStringLiteral("Empty"), 0);
+    TableTriadaModel *model = modelOf(map);
+    model->resize(600, 400);
+    map.dropOldGUI();
+    map.dropOldIC();
+    map.dropOldCfg();
+    QCOMPARE(textAt(model, 2, 0), QStringLiteral("-"));
+    QCOMPARE(textAt(model, 0, 0), QStringLiteral("-"));
 }
 
 void tst_mapwindow::snapshotsFromAJobThread()

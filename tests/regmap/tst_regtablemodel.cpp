@@ -25,6 +25,7 @@ private slots:
     void layout();
     void cells();
     void marksAgainstOwnSnapshot();
+    void emptyMap();
 
 private:
     uchar gui[291], ic[291], cfg[291];
@@ -107,6 +108,14 @@ void tst_regtablemodel::marksAgainstOwnSnapshot()
     gui[3] = 0x00;
     QCOMPARE(colourAt(model, 2, 27), QStringLiteral("#00BFFF"));
     QCOMPARE(colourAt(model, 2, 35), QStringLiteral("#FFFF00"));
+}
+
+void tst_regtablemodel::emptyMap()
+{
+    RegTableModel model(images, 0, 4, nullptr, &lock);
+    QCOMPARE(model.rowCount(), 0);
+    for (int image = 0; image < 3; ++image)
+        model.takeSnapshot(image); // nothing to copy
 }
 
 QTEST_MAIN(tst_regtablemodel)
