@@ -58,6 +58,7 @@ private slots:
     void lamps();
     void textDisplays();
     void storeAcrossRegisters();
+    void storePieces();
     void storeAnnouncesChangedCells();
     void unknownFieldDoesNothing();
     void fieldBeyondImagesIsIgnored_data();
@@ -145,6 +146,16 @@ void tst_fieldaccess::spinBoxClamps()
     wide->setValue(8388607);
     QCOMPARE(f.map.storePartValue("ChA_Flo_ZR7415v2"), 8388607u);
     QCOMPARE(wide->value(), 8388607);
+
+    // A negative value is 2^width or more as an unsigned number.
+    spin->setMinimum(-100);
+    spin->setValue(-1);
+    f.map.guiImage[0] = 0;
+    f.map.guiImage[1] = 0;
+    QCOMPARE(f.map.storePartValue("Ten_ZR7415v2"), 1023u);
+    QCOMPARE(spin->value(), 1023);
+    QCOMPARE(int(f.map.guiImage[0]), 0x03);
+    QCOMPARE(int(f.map.guiImage[1]), 0xFF);
 }
 
 void tst_fieldaccess::spinBoxRangeClampIsStored()
@@ -232,6 +243,32 @@ void tst_fieldaccess::storeAcrossRegisters()
     spin->setValue(0);
     f.map.setPartValue("ChA_Flo_ZR7415v2", f.map.guiImage);
     QCOMPARE(spin->value(), 0x2ABCDE);
+}
+
+void tst_fieldaccess::storePieces()
+{
+    // Value bits 4 and 3 at indexes 10 and 11 (register 1, bits 5 and 4), bits 2 to 0 at 40 to 42
+    // (register 5, bits 7 to 5).
+    Fixture f;
+    auto *spin = f.bind<QSpinBox>("ZR_S_ZR7415v2_10p40_2p3");
+    spin->setMaximum(2147483647);
+    f.map.guiImage[1] = 0x81; // bits of other fields on either side
+    f.map.guiImage[5] = 0x11;
+    spin->setValue(0x11);
+    QCOMPARE(f.map.storePartValue("S_ZR7415v2"), 0x11u);
+    QCOMPARE(int(f.map.guiImage[1]), 0x81 | 0x20);
+    QCOMPARE(int(f.map.guiImage[5]), 0x11 | 0x20);
+
+    spin->setValue(40); // five bits in all: shown and stored as 31
+    QCOMPARE(f.map.storePartValue("S_ZR7415v2"), 31u);
+    QCOMPARE(spin->value(), 31);
+    QCOMPARE(int(f.map.guiImage[1]), 0x81 | 0x30);
+    QCOMPARE(int(f.map.guiImage[5]), 0x11 | 0xE0);
+
+    f.map.guiImage[1] = 0x10; // value 0b01 in the first piece, 0b100 in the second
+    f.map.guiImage[5] = 0x80;
+    f.map.setPartValue("S_ZR7415v2", f.map.guiImage);
+    QCOMPARE(spin->value(), 0x0C);
 }
 
 void tst_fieldaccess::storeAnnouncesChangedCells()
