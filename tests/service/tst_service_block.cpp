@@ -42,6 +42,19 @@ QStringList portsOfVendor(quint16 vendor)
     return names;
 }
 
+// Position of the widget or layout of that name among the layout's items; -1 when absent.
+int indexInLayout(const QLayout *layout, const QString &name)
+{
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem *item = layout->itemAt(i);
+        const QObject *object = item->widget() ? static_cast<QObject *>(item->widget())
+                                               : static_cast<QObject *>(item->layout());
+        if (object && object->objectName() == name)
+            return i;
+    }
+    return -1;
+}
+
 QStringList comboItems(const QComboBox *combo)
 {
     QStringList items;
@@ -75,6 +88,11 @@ private slots:
     void speedChoice();
     void logoPicture();
     void bitBoxesSitInBitOrder();
+    void boxPlacement_data();
+    void boxPlacement();
+    void gridPlacement_data();
+    void gridPlacement();
+    void formProperties();
     void spinToBoxes_data();
     void spinToBoxes();
     void typedValueSetsBoxes();
@@ -320,6 +338,171 @@ void tst_service_block::bitBoxesSitInBitOrder()
             QCOMPARE(item->widget()->objectName(), QString::fromLatin1(rows[r][c]));
         }
     }
+}
+
+void tst_service_block::boxPlacement_data()
+{
+    QTest::addColumn<QString>("object"); // a widget or a layout
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<int>("index");
+
+    const struct
+    {
+        const char *layout, *widgetParent;
+        QStringList items;
+    } layouts[] = {
+        {"verticalLayout_2", "service_block", {"groupLogo", "GrRWRegister", "GrExpertService"}},
+        {"verticalLayout", "GrExpertService",
+         {"horizontalLayoutCom", "line", "horizontalLayout_5", "horizontalLayout_2",
+          "horizontalLayout_6", "flag_ChangesOnly", "flag_InteractiveRefresh",
+          "horizontalLayoutPause", "flag_HexComment", "flag_MergeFile", "flag_ConfigCheck",
+          "flag_StatusBits", "flag_ServiceBits", "horizontalLayout_4"}},
+        {"horizontalLayoutCom", "GrExpertService",
+         {"flag_interfaceCheck", "label_KP", "flag_currentInterface", "flag_speedCom",
+          "search_interface"}},
+        {"horizontalLayout_5", "GrExpertService", {"text_read", "flag_ReadStyle"}},
+        {"horizontalLayout_2", "GrExpertService", {"flag_RepeatRead", "flag_AutoPause"}},
+        {"horizontalLayout_6", "GrExpertService", {"text_write", "flag_WriteStyle"}},
+        {"horizontalLayoutPause", "GrExpertService", {"text_pause", "flag_PauseTimer"}},
+        {"horizontalLayout_4", "GrExpertService", {"Info", "Button_ICFILE"}},
+    };
+    for (const auto &layout : layouts) {
+        for (int i = 0; i < layout.items.size(); ++i) {
+            const QString &item = layout.items.at(i);
+            // Nested layouts are created without parent and adopted by the layout they join.
+            const QString parent = item.contains(QLatin1String("Layout"))
+                                       ? QString::fromLatin1(layout.layout)
+                                       : QString::fromLatin1(layout.widgetParent);
+            QTest::newRow(qPrintable(item)) << item << parent << layout.layout << i;
+        }
+    }
+    QTest::newRow("layout of the logo, empty") << "verticalLayout_3" << "groupLogo" << "" << -1;
+    QTest::newRow("grid") << "gridLayout" << "GrRWRegister" << "" << -1;
+}
+
+void tst_service_block::boxPlacement()
+{
+    QFETCH(QString, object);
+    QFETCH(QString, parent);
+    QFETCH(QString, layout);
+    QFETCH(int, index);
+
+    QObject *found = window->findChild<QObject *>(object);
+    QVERIFY2(found, qPrintable(object));
+    QVERIFY(found->parent());
+    QCOMPARE(found->parent()->objectName(), parent);
+    if (layout.isEmpty()) {
+        auto *own = qobject_cast<QLayout *>(found);
+        QVERIFY(own);
+        QCOMPARE(own->parentWidget()->layout(), own);
+        if (object == QLatin1String("verticalLayout_3"))
+            QCOMPARE(own->count(), 0);
+        return;
+    }
+    auto *holder = window->findChild<QLayout *>(layout);
+    QVERIFY2(holder, qPrintable(layout));
+    QCOMPARE(indexInLayout(holder, object), index);
+    QCOMPARE(holder->count(), holder == ui->verticalLayout          ? 14
+                              : holder == ui->horizontalLayoutCom   ? 5
+                              : holder == ui->verticalLayout_2      ? 3
+                                                                    : 2);
+}
+
+void tst_service_block::gridPlacement_data()
+{
+    QTest::addColumn<QString>("object");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("columnSpan");
+
+    QTest::newRow("NumRegLab") << "NumRegLab" << 2 << 0 << 2;
+    QTest::newRow("cbxRegByte0") << "cbxRegByte0" << 1 << 3 << 1;
+    QTest::newRow("cbxRegByte5") << "cbxRegByte5" << 0 << 2 << 1;
+    QTest::newRow("cbxRegByte1") << "cbxRegByte1" << 1 << 2 << 1;
+    QTest::newRow("cbxRegByte7") << "cbxRegByte7" << 0 << 0 << 1;
+    QTest::newRow("cbxRegByte6") << "cbxRegByte6" << 0 << 1 << 1;
+    QTest::newRow("cbxRegByte4") << "cbxRegByte4" << 0 << 3 << 1;
+    QTest::newRow("cbxRegByte2") << "cbxRegByte2" << 1 << 1 << 1;
+    QTest::newRow("cbxRegByte3") << "cbxRegByte3" << 1 << 0 << 1;
+    QTest::newRow("flag_RegisterNumber") << "flag_RegisterNumber" << 2 << 2 << 2;
+    QTest::newRow("ButtonWriteRegister") << "ButtonWriteRegister" << 1 << 4 << 2;
+    QTest::newRow("SpinRegisterValue") << "SpinRegisterValue" << 2 << 4 << 2;
+    QTest::newRow("ButtonReadRegister") << "ButtonReadRegister" << 0 << 4 << 2;
+}
+
+void tst_service_block::gridPlacement()
+{
+    QFETCH(QString, object);
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(int, columnSpan);
+
+    auto *w = window->findChild<QWidget *>(object);
+    QVERIFY2(w, qPrintable(object));
+    QCOMPARE(w->parent(), ui->GrRWRegister);
+    const int index = ui->gridLayout->indexOf(w);
+    QVERIFY(index >= 0);
+    int r = -1, c = -1, rs = 0, cs = 0;
+    ui->gridLayout->getItemPosition(index, &r, &c, &rs, &cs);
+    QCOMPARE(r, row);
+    QCOMPARE(c, column);
+    QCOMPARE(rs, 1);
+    QCOMPARE(cs, columnSpan);
+    QCOMPARE(ui->gridLayout->count(), 13);
+}
+
+void tst_service_block::formProperties()
+{
+    QCOMPARE(window->objectName(), QStringLiteral("service_block"));
+    QCOMPARE(window->sizePolicy().horizontalPolicy(), QSizePolicy::Ignored);
+    QCOMPARE(window->sizePolicy().verticalPolicy(), QSizePolicy::Ignored);
+    QCOMPARE(window->minimumSize(), QSize(330, 250));
+    QCOMPARE(window->maximumSize(), QSize(330, 524287));
+    for (const char *declaration :
+         {"border: 2px solid #111C24;", "border-radius: 5px;", "margin-top: 6px;",
+          "background-color:  rgba(255, 255, 255, 255);", "subcontrol-origin: margin;",
+          "subcontrol-position: top center;", "padding: 0 3px;", "border: 2px solid  #111C24;",
+          "background-color: #FFFFFF;"})
+        QVERIFY2(window->styleSheet().contains(QLatin1String(declaration)), declaration);
+    for (const char *declaration : {"background-image:  url(:/logo.png) 0 0 0 0 stretch stretch;",
+                                    "background-position: center ;", "background-repeat: repeat-n;"})
+        QVERIFY2(ui->groupLogo->styleSheet().contains(QLatin1String(declaration)), declaration);
+
+    QCOMPARE(ui->verticalLayout_2->spacing(), 4);
+    QCOMPARE(ui->verticalLayout_2->contentsMargins(), QMargins(4, 0, 4, 4));
+    QCOMPARE(ui->verticalLayout->spacing(), 4);
+    QCOMPARE(ui->verticalLayout->contentsMargins(), QMargins(4, 4, 4, 4));
+    QCOMPARE(ui->horizontalLayoutCom->spacing(), 2);
+    for (int i = 0; i < 5; ++i)
+        QCOMPARE(ui->horizontalLayoutCom->stretch(i), 1);
+    QCOMPARE(ui->horizontalLayout_2->contentsMargins().top(), 0);
+    QCOMPARE(ui->line->frameShape(), QFrame::HLine);
+    QCOMPARE(ui->line->frameShadow(), QFrame::Sunken);
+
+    QCOMPARE(ui->groupLogo->minimumSize(), QSize(0, 90));
+    QCOMPARE(ui->groupLogo->maximumSize(), QSize(16777215, 90));
+    for (QCheckBox *box : ui->GrRWRegister->findChildren<QCheckBox *>())
+        QCOMPARE(box->maximumWidth(), 30);
+    QCOMPARE(ui->flag_RegisterNumber->minimum(), 0);
+    QCOMPARE(ui->flag_RegisterNumber->maximum(), 99999);
+    QCOMPARE(ui->SpinRegisterValue->maximum(), 255);
+    QCOMPARE(ui->SpinRegisterValue->displayIntegerBase(), 16);
+    QVERIFY(!ui->SpinRegisterValue->isReadOnly());
+    QCOMPARE(ui->flag_AutoPause->minimum(), 0);
+    QCOMPARE(ui->flag_AutoPause->maximum(), 99);
+    QCOMPARE(ui->flag_PauseTimer->maximum(), 999999);
+    QCOMPARE(ui->flag_ChangesOnly->minimumWidth(), 140);
+    QCOMPARE(ui->flag_MergeFile->minimumWidth(), 140);
+    QCOMPARE(ui->text_pause->minimumWidth(), 140);
+    QCOMPARE(ui->text_pause->alignment(), Qt::AlignLeading | Qt::AlignLeft | Qt::AlignVCenter);
+    QCOMPARE(ui->Info->minimumSize(), QSize(20, 20));
+    QCOMPARE(ui->Info->maximumSize(), QSize(20, 20));
+    QCOMPARE(ui->Info->alignment(), Qt::AlignCenter);
+    QCOMPARE(ui->Button_ICFILE->sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
+    QCOMPARE(ui->Button_ICFILE->sizePolicy().verticalPolicy(), QSizePolicy::Fixed);
+    QVERIFY(ui->flag_StatusBits->isEnabled());
+    QVERIFY(ui->flag_currentInterface->isEnabled() && ui->search_interface->isEnabled());
 }
 
 void tst_service_block::spinToBoxes_data()

@@ -38,6 +38,7 @@ private slots:
     void init();
     void cleanup();
 
+    void noSearchAtStart();
     void search_data();
     void search();
     void choiceSelectsBoard();
@@ -83,6 +84,26 @@ void tst_service_boards::addBoards(int count)
         first = &testbed->addBoard(FirstBoard);
     if (count >= 2)
         second = &testbed->addBoard(SecondBoard);
+}
+
+void tst_service_boards::noSearchAtStart()
+{
+    addBoards(1);
+    first->setReg(4, 0x42);
+    service_block late(nullptr); // built with the board already attached
+    auto *devices = late.findChild<QComboBox *>(QStringLiteral("flag_currentInterface"));
+    QVERIFY(devices);
+    QCOMPARE(devices->count(), 0);
+    QVERIFY(late.link.deviceNames.isEmpty());
+    QVERIFY(late.link.selectedDevice.isEmpty());
+    QCOMPARE(late.flag(QStringLiteral("currentInterface")), -1);
+
+    // The only board opens all the same.
+    MessageBoxCloser closer;
+    late.findChild<QSpinBox *>(QStringLiteral("flag_RegisterNumber"))->setValue(4);
+    late.findChild<QPushButton *>(QStringLiteral("ButtonReadRegister"))->click();
+    QCOMPARE(closer.texts(), QStringList{});
+    QCOMPARE(late.findChild<QSpinBox *>(QStringLiteral("SpinRegisterValue"))->value(), 0x42);
 }
 
 void tst_service_boards::search_data()
