@@ -1,0 +1,153 @@
+// Feeds arbitrary bytes to the map-file loaders, the code the file-to-GUI and file-to-chip
+// jobs run on a file, and checks that a load touches nothing but what the file names: GUI
+// bytes of named registers, the file image, no chip image, no register past an image.
+// Out-of-bounds accesses are the sanitizers' to catch. First byte: bit 0 is "ConfigCheck".
+
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include <QApplication>
+#include <QBuffer>
+#include <QByteArray>
+#include <QTextStream>
+
+#include "mapfile.h"
+#include "mapshow.h"
+
+namespace {
+
+struct Maps
+{
+    // Two maps of different sizes: "AB" comes first in name order, so with the check off
+    // every line lands in its five registers.
+    std::unique_ptr<mapshow> small;
+    std::unique_ptr<mapshow> large;
+    QMap<QString, mapshow *> all;
+};
+
+Maps *maps = nullptr;
+
+[[noreturn]] void fail(const char *what, int detail)
+{
+    std::fprintf(stderr, "fuzz_mapload: %s (%d)\n", what, detail);
+    std::abort();
+}
+
+void fillImages(mapshow *map, uint8_t seed)
+{
+    for (quint32 r = 0; r < map->regCount; ++r) {
+        map->guiImage[r] = uint8_t(seed + r);
+        map->icImage[r] = uint8_t(seed ^ r ^ 0x5A);
+        map->cfgImage[r] = uint8_t(seed * 3 + r);
+    }
+}
+
+void checkGuiLoad(const GuiLoad &load, mapshow *map, uint8_t seed)
+{
+    const QMap<quint32, uchar> table = load.tables.value(map->mapName);
+    for (auto it = table.cbegin(); it != table.cend(); ++it)
+        if (it.key() >= map->regCount)
+            fail("a table names a register past the image", int(it.key()));
+    for (quint32 r = 0; r < map->regCount; ++r) {
+        const bool named = table.contains(r);
+        const uint8_t gui = named ? table.value(r) : uint8_t(seed + r);
+        const uint8_t cfg = named ? table.value(r) : 0;
+        if (map->guiImage[r] != gui)
+            fail("GUI byte", int(r));
+        if (map->cfgImage[r] != cfg)
+            fail("file byte", int(r));
+        if (map->icImage[r] != uint8_t(seed ^ r ^ 0x5A))
+            fail("chip byte touched", int(r));
+    }
+}
+
+void checkUntouched(mapshow *map, uint8_t seed)
+{
+    for (quint32 r = 0; r < map->regCount; ++r)
+        if (map->guiImage[r] != uint8_t(seed + r) || map->icImage[r] != uint8_t(seed ^ r ^ 0x5A) ||
+            map->cfgImage[r] != uint8_t(seed * 3 + r))
+            fail("image changed by a refused load", int(r));
+}
+
+void checkLines(const QByteArray &bytes)
+{
+    // Every register line that parses writes back to a line that parses alike.
+    for (const QByteArray &raw : bytes.split('\n')) {
+        const MapLine line = parseMapLine(QString::fromLatin1(raw));
+        if (line.kind != MapLine::Register || !line.complete)
+            continue;
+        const MapLine again = parseMapLine(mapRegisterLine(int(line.number & 0x7FFFFFFFu), line.value));
+        if (again.kind != MapLine::Register || !again.complete || again.value != line.value ||
+            again.number != (line.number & 0x7FFFFFFFu))
+            fail("register line does not read back", int(line.value));
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication app(*argc, *argv);
+    maps = new Maps;
+    maps->small = std::make_unique<mapshow>(QStringLiteral("AB"), 5);
+    maps->large = std::make_unique<mapshow>(QStringLiteral("ZR7415v2"), 291);
+    maps->all = {{QStringLiteral("AB"), maps->small.get()},
+                 {QStringLiteral("ZR7415v2"), maps->large.get()}};
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size == 0)
+        return 0;
+    const bool configCheck = data[0] & 1;
+    const uint8_t seed = data[0];
+    QByteArray bytes(reinterpret_cast<const char *>(data + 1), int(size - 1));
+
+    for (mapshow *map : qAsConst(maps->all))
+        fillImages(map, seed);
+
+    const std::atomic<bool> stop{false};
+    GuiLoad load;
+    {
+        QBuffer file(&bytes);
+        file.open(QIODevice::ReadOnly | QIODevice::Text);
+        QTextStream in(&file);
+        load = readGuiLoad(in, maps->all, configCheck, stop);
+    }
+    if (load.tables.size() != maps->all.size())
+        fail("tables per map", load.tables.size());
+    if (load.fault == GuiLoad::None) {
+        applyGuiLoad(load, maps->all);
+        for (mapshow *map : qAsConst(maps->all))
+            checkGuiLoad(load, map, seed);
+    } else {
+        for (mapshow *map : qAsConst(maps->all))
+            checkUntouched(map, seed); // a refused load changes no image
+    }
+
+    ChipWork work;
+    {
+        QBuffer file(&bytes);
+        file.open(QIODevice::ReadOnly | QIODevice::Text);
+        QTextStream in(&file);
+        work = readChipWork(in, maps->all, configCheck);
+    }
+    if (work.numbers.size() != work.values.size())
+        fail("work list lengths", work.numbers.size());
+    if (work.unknownMap && !work.numbers.isEmpty())
+        fail("work listed for a refused file", work.numbers.size());
+    for (int i = 0; i < work.numbers.size(); ++i) {
+        const qint32 n = work.numbers.at(i);
+        if (n < -1 || n > qint32(HighestChipAddress) || (n == -1 && work.values.at(i) != 0))
+            fail("work entry", n);
+    }
+
+    checkLines(bytes);
+    return 0;
+}
