@@ -35,18 +35,23 @@ enum TransferMode : int {
 //     worker->start();                         // through a clerk pointer, see start()
 //
 // start() takes, on the GUI thread, the copy of the settings the job reads and, for a
-// commented GUI-to-file save, the comment table from the controls; the job's thread never
-// reads serviceFlags or touches a widget. Nothing else needs doing first: the comment table is
-// built from the controls as they stand when start() is called.
+// commented GUI-to-file save, the comment table from the controls as they stand at that moment;
+// the job's thread never reads serviceFlags and never touches a widget. Nothing else needs
+// doing first. A stop request is `worker->stopRequested = true` (only while the QPointer still
+// holds the job); the jobs poll it where they can stop safely.
 //
 // Results: error_mess is sent exactly once per run, as its last act, before the thread's
 // finished(); the empty text is success. Texts are translated in the context "clerk" (a few
-// are fixed literals). When the result arrives, mode tells how to treat it: a GUI-to-chip job
-// that read the chip back has set it to ICGUI. percent_up carries 0 to 100.
+// are fixed literals). When the result arrives every image write of the job is complete, and
+// mode tells how to treat it: a GUI-to-chip job that read the chip back has set it to ICGUI.
+// percent_up carries 0 to 100. The view snapshots (dropOld*) redraw nothing: the completion
+// refreshes the controls from guiImage and calls mapshow::resetTable.
 //
 // Threads: the object belongs to the GUI thread; run() and the jobs run on its own thread.
-// Image reads and writes hold each map's imagesMutex; stopRequested is the only member the
-// GUI thread may write while the job runs (any transfer action sets it to ask for a stop).
+// Image reads and writes hold each map's imagesMutex, never across a USB transfer; stopRequested
+// is the only member the GUI thread may write while the job runs. The one-register read stores
+// "RegisterValue" into serviceFlags through a call queued to the service window, ahead of the
+// result.
 class clerk : public QThread
 {
     Q_OBJECT
@@ -61,7 +66,7 @@ public:
     QMap<QString, mapshow *> maps; // the first (in name order) is the one the GUI jobs use
     int upTimeCounter = 0;
 
-    // Filled by prepare(); a test or caller may fill them itself and call QThread::start.
+    // Filled by prepare(), which also sets prepared.
     QMap<QString, int> settings;        // the job's copy of service_block::serviceFlags
     QMap<int, QString> registerComments; // register -> comment of a commented GUI-to-file save
     bool prepared = false;
