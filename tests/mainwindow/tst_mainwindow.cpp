@@ -100,6 +100,8 @@ public:
     bool translationLoaded = false;
 
 private slots:
+    void initTestCase();
+    void cleanupTestCase();
     void init();
     void cleanup();
 
@@ -138,14 +140,30 @@ private slots:
     void closingEndsTheEventLoop();
 
 private:
+    // A window of its own for a test that needs the state right after construction, or the
+    // one window that the inspecting tests share (built once: construction is the slow part).
     void makeWindow();
+    void useShared();
 
     std::unique_ptr<QTemporaryDir> dir;
     QString startDir;
     std::unique_ptr<MessageBoxCloser> boxes;
-    std::unique_ptr<TestWindow> window;
+    std::unique_ptr<TestWindow> fresh;
+    std::unique_ptr<TestWindow> shared;
+    TestWindow *w = nullptr;
     mapshow *map = nullptr;
 };
+
+void tst_mainwindow::initTestCase()
+{
+    boxes = std::make_unique<MessageBoxCloser>();
+}
+
+void tst_mainwindow::cleanupTestCase()
+{
+    shared.reset();
+    boxes.reset();
+}
 
 void tst_mainwindow::init()
 {
@@ -153,48 +171,65 @@ void tst_mainwindow::init()
     dir = std::make_unique<QTemporaryDir>();
     QVERIFY(dir->isValid());
     QVERIFY(QDir::setCurrent(dir->path()));
-    boxes = std::make_unique<MessageBoxCloser>();
+    boxes->clear();
 }
 
 void tst_mainwindow::makeWindow()
 {
-    window = std::make_unique<TestWindow>();
-    QTRY_VERIFY(!window->jobRunning());
-    map = window->mapWindows.value(Map);
+    fresh = std::make_unique<TestWindow>();
+    w = fresh.get();
+    QTRY_VERIFY(!w->jobRunning());
+    map = w->mapWindows.value(Map);
+    QVERIFY(map);
+}
+
+void tst_mainwindow::useShared()
+{
+    if (!shared) {
+        shared = std::make_unique<TestWindow>();
+        QTRY_VERIFY(!shared->jobRunning());
+        boxes->clear();
+    }
+    w = shared.get();
+    map = w->mapWindows.value(Map);
     QVERIFY(map);
 }
 
 void tst_mainwindow::cleanup()
 {
-    window.reset();
+    // A shown window of the shared set would keep a later event loop from ending.
+    if (shared)
+        for (QWidget *top : qAsConst(shared->pages))
+            top->hide();
+    fresh.reset();
+    w = nullptr;
     map = nullptr;
-    boxes.reset();
     QDir::setCurrent(startDir);
     dir.reset();
 }
 
 void tst_mainwindow::pagesInKeyOrder()
 {
-    makeWindow();
+    useShared();
     const QStringList keys{"GrAllSS", "GrGenServ", "GrSChA",  "GrSChB",   "GrSChC",
                            "GrSChD",  "ZR7415v2",  "dockA",   "dockB",    "dockC",
                            "dockD",   "dockMain",  "mainWindow", "service"};
-    QCOMPARE(window->pages.keys(), keys);
+    QCOMPARE(w->pages.keys(), keys);
     for (const QString &key : keys.mid(0, 6) + keys.mid(7, 5))
-        QCOMPARE(QString::fromLatin1(window->pages.value(key)->metaObject()->className()), key);
-    QCOMPARE(window->pages.value("mainWindow"), static_cast<QWidget *>(window.get()));
-    QCOMPARE(window->pages.value("service"), static_cast<QWidget *>(window->serviceWindow));
-    for (QWidget *top : qAsConst(window->pages)) {
+        QCOMPARE(QString::fromLatin1(w->pages.value(key)->metaObject()->className()), key);
+    QCOMPARE(w->pages.value("mainWindow"), static_cast<QWidget *>(w));
+    QCOMPARE(w->pages.value("service"), static_cast<QWidget *>(w->serviceWindow));
+    for (QWidget *top : qAsConst(w->pages)) {
         QVERIFY2(!top->parent(), qPrintable(top->objectName()));
-        QVERIFY2(top == window.get() || top->isHidden(), qPrintable(top->objectName()));
+        QVERIFY2(top == w || top->isHidden(), qPrintable(top->objectName()));
     }
 }
 
 void tst_mainwindow::mapWindowFromFields()
 {
-    makeWindow();
-    QCOMPARE(window->mapWindows.keys(), QStringList{Map});
-    QCOMPARE(window->pages.value(Map), static_cast<QWidget *>(map));
+    useShared();
+    QCOMPARE(w->mapWindows.keys(), QStringList{Map});
+    QCOMPARE(w->pages.value(Map), static_cast<QWidget *>(map));
     QCOMPARE(map->regCount, 291u);
     QCOMPARE(map->mapName, Map);
     QCOMPARE(map->windowTitle(), QStringLiteral("ZR7415(v2/v3)"));
@@ -207,8 +242,8 @@ void tst_mainwindow::mapWindowFromFields()
 
 void tst_mainwindow::toolBars()
 {
-    makeWindow();
-    Ui::MainClass *ui = window->ui;
+    useShared();
+    Ui::MainClass *ui = w->ui;
 
     const QList<QAction *> top = ui->toolBar_RegWindow->actions();
     QCOMPARE(top.size(), 3);
@@ -217,10 +252,10 @@ void tst_mainwindow::toolBars()
     QCOMPARE(top.at(1), ui->action_ExpertMode);
     auto *entry = qobject_cast<QWidgetAction *>(top.at(2));
     QVERIFY(entry);
-    QCOMPARE(entry->defaultWidget(), static_cast<QWidget *>(window->progressBar));
+    QCOMPARE(entry->defaultWidget(), static_cast<QWidget *>(w->progressBar));
     QVERIFY(!entry->isVisible());
-    QCOMPARE(window->progressBar->maximumWidth(), 100);
-    QCOMPARE(window->progressBar->parent(), static_cast<QObject *>(ui->toolBar_RegWindow));
+    QCOMPARE(w->progressBar->maximumWidth(), 100);
+    QCOMPARE(w->progressBar->parent(), static_cast<QObject *>(ui->toolBar_RegWindow));
 
     const QList<QAction *> bottom = ui->toolBar_RegMap->actions();
     QCOMPARE(bottom.size(), 1);
@@ -239,8 +274,8 @@ void tst_mainwindow::toolBars()
 
 void tst_mainwindow::initialVisibilityAndEnablement()
 {
-    makeWindow();
-    Ui::MainClass *ui = window->ui;
+    useShared();
+    Ui::MainClass *ui = w->ui;
     for (QWidget *button : {static_cast<QWidget *>(ui->ButtonGrSChA), static_cast<QWidget *>(ui->ButtonGrSChB),
                             static_cast<QWidget *>(ui->ButtonGrSChC), static_cast<QWidget *>(ui->ButtonGrSChD),
                             static_cast<QWidget *>(ui->ButtonGrGenServ)})
@@ -253,7 +288,7 @@ void tst_mainwindow::initialVisibilityAndEnablement()
         const part *record = map->fieldsByName.value(name);
         QVERIFY2(record && record->widget, qPrintable(name));
         QVERIFY2(record->widget->isHidden(), qPrintable(name));
-        QWidget *readOut = window->findChild<QWidget *>(name + "_Expression");
+        QWidget *readOut = w->findChild<QWidget *>(name + "_Expression");
         QVERIFY2(readOut && !readOut->isHidden(), qPrintable(name));
     }
     QVERIFY(ui->ZR_ChD_IFA_I_GCst_ZR7415v2_663_9->isHidden());
@@ -263,8 +298,8 @@ void tst_mainwindow::initialVisibilityAndEnablement()
         QVERIFY2(caption->isHidden(), qPrintable(caption->objectName()));
     for (const char *readOut : {"ChD_IFA_I_GC_ZR7415v2_Expression", "ChD_IFA_Q_GC_ZR7415v2_Expression",
                                 "ChD_IFA_I_GCst_ZR7415v2_Expression", "ChD_IFA_Q_GCst_ZR7415v2_Expression"}) {
-        auto *w = window->findChild<QWidget *>(QString::fromLatin1(readOut));
-        QVERIFY2(w && !w->isHidden(), readOut);
+        auto *shown = w->findChild<QWidget *>(QString::fromLatin1(readOut));
+        QVERIFY2(shown && !shown->isHidden(), readOut);
     }
     QVERIFY(!ui->ZR_ChD_IFA_I_GC_ZR7415v2_759_9->isHidden());
 }
@@ -295,10 +330,10 @@ void tst_mainwindow::toolTips()
 {
     QFETCH(QString, objectName);
     QFETCH(QString, tip);
-    makeWindow();
-    auto *w = qobject_cast<QWidget *>(findAnywhere(*window, objectName));
-    QVERIFY2(w, qPrintable(objectName));
-    QCOMPARE(w->toolTip(), tip);
+    useShared();
+    auto *control = qobject_cast<QWidget *>(findAnywhere(*w, objectName));
+    QVERIFY2(control, qPrintable(objectName));
+    QCOMPARE(control->toolTip(), tip);
 }
 
 void tst_mainwindow::fieldToolTipPieces_data()
@@ -327,16 +362,16 @@ void tst_mainwindow::fieldToolTipPieces()
 
 void tst_mainwindow::boundControlsFromForms()
 {
-    makeWindow();
+    useShared();
     // Counted from the windows themselves, the way the forms name them.
     int bound = 0;
     int mainBound = 0;
     QSet<QString> names;
-    for (auto it = window->pages.cbegin(); it != window->pages.cend(); ++it) {
-        if (window->mapWindows.contains(it.key()))
+    for (auto it = w->pages.cbegin(); it != w->pages.cend(); ++it) {
+        if (w->mapWindows.contains(it.key()))
             continue;
-        for (QWidget *w : it.value()->findChildren<QWidget *>()) {
-            const std::unique_ptr<part> record(parseFieldName(w->objectName()));
+        for (QWidget *control : it.value()->findChildren<QWidget *>()) {
+            const std::unique_ptr<part> record(parseFieldName(control->objectName()));
             if (!record)
                 continue;
             ++bound;
@@ -345,31 +380,29 @@ void tst_mainwindow::boundControlsFromForms()
             names.insert(record->name);
             QCOMPARE(record->mapName, Map);
             const part *filed = map->fieldsByName.value(record->name);
-            QVERIFY2(filed && filed->widget == w, qPrintable(w->objectName()));
+            QVERIFY2(filed && filed->widget == control, qPrintable(control->objectName()));
         }
     }
     QCOMPARE(names.size(), bound); // no field bound twice, so no "Совпадение имён!"
     QCOMPARE(map->fieldsByName.size(), bound);
     QCOMPARE(bound, 618);
     QCOMPARE(mainBound, 138);
-    QVERIFY2(boxes->texts().isEmpty() || !boxes->texts().contains(QStringLiteral("Совпадение имён!")),
-             qPrintable(boxes->texts().join('|')));
 }
 
 void tst_mainwindow::displaysAreReadOnly()
 {
-    makeWindow();
+    useShared();
     int displays = 0;
     int readOuts = 0;
-    for (auto it = window->outputs.cbegin(); it != window->outputs.cend(); ++it) {
-        QWidget *w = it.value()->widget;
-        QVERIFY2(w, qPrintable(it.key()));
-        QVERIFY2(qobject_cast<QLineEdit *>(w) || qobject_cast<QLabel *>(w), qPrintable(it.key()));
-        if (auto *edit = qobject_cast<QLineEdit *>(w))
+    for (auto it = w->outputs.cbegin(); it != w->outputs.cend(); ++it) {
+        QWidget *display = it.value()->widget;
+        QVERIFY2(display, qPrintable(it.key()));
+        QVERIFY2(qobject_cast<QLineEdit *>(display) || qobject_cast<QLabel *>(display), qPrintable(it.key()));
+        if (auto *edit = qobject_cast<QLineEdit *>(display))
             QVERIFY2(edit->isReadOnly(), qPrintable(it.key()));
-        if (w->objectName().contains(QLatin1String("_Expression"))) {
+        if (display->objectName().contains(QLatin1String("_Expression"))) {
             ++readOuts;
-            QCOMPARE(w->objectName(), it.key() + "_Expression");
+            QCOMPARE(display->objectName(), it.key() + "_Expression");
             QVERIFY(it.value()->name.isEmpty());
             QCOMPARE(it.value()->width, 0u);
         } else {
@@ -378,21 +411,21 @@ void tst_mainwindow::displaysAreReadOnly()
         }
     }
     int formReadOuts = 0;
-    for (auto it = window->pages.cbegin(); it != window->pages.cend(); ++it)
+    for (auto it = w->pages.cbegin(); it != w->pages.cend(); ++it)
         for (QLineEdit *edit : it.value()->findChildren<QLineEdit *>())
             formReadOuts += edit->objectName().contains(QLatin1String("_Expression")) ? 1 : 0;
     QCOMPARE(readOuts, formReadOuts);
     QCOMPARE(displays, 78);
     QCOMPARE(readOuts, 103);
     // A bound line edit is a display too.
-    QVERIFY(window->ui->ZR_ID_ZR7415v2_0_13->isReadOnly());
-    QCOMPARE(window->outputs.value("ID_ZR7415v2")->widget,
-             static_cast<QWidget *>(window->ui->ZR_ID_ZR7415v2_0_13));
+    QVERIFY(w->ui->ZR_ID_ZR7415v2_0_13->isReadOnly());
+    QCOMPARE(w->outputs.value("ID_ZR7415v2")->widget,
+             static_cast<QWidget *>(w->ui->ZR_ID_ZR7415v2_0_13));
 }
 
 void tst_mainwindow::spinBoxMaxima()
 {
-    makeWindow();
+    useShared();
     int spinBoxes = 0;
     for (const part *record : qAsConst(map->fieldsByName)) {
         auto *spin = qobject_cast<QSpinBox *>(record->widget);
@@ -400,11 +433,11 @@ void tst_mainwindow::spinBoxMaxima()
             continue;
         ++spinBoxes;
         QVERIFY2(spin->maximum() == INT_MAX, qPrintable(spin->objectName()));
-        if (spin != window->ui->ZR_PLL_CDiv_ZR7415v2_88_8)
+        if (spin != w->ui->ZR_PLL_CDiv_ZR7415v2_88_8)
             QVERIFY2(spin->minimum() == 0, qPrintable(spin->objectName()));
     }
     QVERIFY(spinBoxes > 100);
-    QCOMPARE(window->ui->ZR_PLL_CDiv_ZR7415v2_88_8->minimum(), 4);
+    QCOMPARE(w->ui->ZR_PLL_CDiv_ZR7415v2_88_8->minimum(), 4);
 }
 
 void tst_mainwindow::bitOwners_data()
@@ -424,7 +457,7 @@ void tst_mainwindow::bitOwners()
     QFETCH(uint, bit);
     QFETCH(QString, owner);
     QFETCH(QString, number);
-    makeWindow();
+    useShared();
     QVERIFY(map->bitOwners.contains(bit));
     const auto entry = map->bitOwners.value(bit);
     QVERIFY(entry.first);
@@ -434,26 +467,27 @@ void tst_mainwindow::bitOwners()
 
 void tst_mainwindow::cDividerStoredAtStart()
 {
-    // No default.hex: the load fails, so the image holds what construction stored.
+    // No default.hex: the load fails, so the image holds what construction stored. The load's
+    // failure is the only box: no field is bound twice and there is one map.
     makeWindow();
     QCOMPARE(int(map->guiImage[11]), 4);
-    QCOMPARE(window->ui->ZR_PLL_CDiv_ZR7415v2_88_8->value(), 4);
+    QCOMPARE(w->ui->ZR_PLL_CDiv_ZR7415v2_88_8->value(), 4);
     QCOMPARE(boxes->texts(), QStringList{QStringLiteral("\".hex\" file is not available")});
-    QCOMPARE(window->windowTitle(), Title);
-    QVERIFY(!window->ui->action_ICGUI->isChecked());
-    QCOMPARE(window->lastDir, QDir::currentPath());
+    QCOMPARE(w->windowTitle(), Title);
+    QVERIFY(!w->ui->action_ICGUI->isChecked());
+    QCOMPARE(w->lastDir, QDir::currentPath());
 }
 
 void tst_mainwindow::translationShown()
 {
     QVERIFY(translationLoaded);
-    makeWindow();
-    Ui::MainClass *ui = window->ui;
+    useShared();
+    Ui::MainClass *ui = w->ui;
     QCOMPARE(ui->action_load_default->text(), QStringLiteral("Default"));
     QCOMPARE(ui->action_ICGUI->text(), QStringLiteral("IC -> GUI"));
     QCOMPARE(ui->action_ICGUI->toolTip(), QStringLiteral("Read IC state to GUI (F11)"));
     QCOMPARE(ui->action_ExpertMode->text(), QStringLiteral("Service settings"));
-    QCOMPARE(window->serviceWindow->windowTitle(), QStringLiteral("Service settings"));
+    QCOMPARE(w->serviceWindow->windowTitle(), QStringLiteral("Service settings"));
     // The construction messages are fixed Russian texts.
     QCOMPARE(QCoreApplication::translate("MainClass", "Совпадение имён!"), QStringLiteral("Совпадение имён!"));
 }
@@ -476,26 +510,26 @@ void tst_mainwindow::injectedControls()
 
     // The later control in scan order wins; the injected one is a direct child, so it came first.
     QWidget *original = nullptr;
-    for (QCheckBox *box : window->pages.value("dockA")->findChildren<QCheckBox *>("ZR_ChA_EXE_AOK_CFG_ZR7415v2_125_1"))
+    for (QCheckBox *box : w->pages.value("dockA")->findChildren<QCheckBox *>("ZR_ChA_EXE_AOK_CFG_ZR7415v2_125_1"))
         if (box != injector.made.at(0))
             original = box;
     QVERIFY(original);
     QCOMPARE(map->fieldsByName.value("ChA_EXE_AOK_CFG_ZR7415v2")->widget, original);
     QCOMPARE(injector.made.at(0)->toolTip(), QStringLiteral("Reg15 <D2>"));
 
-    QCOMPARE(window->mapWindows.keys(), (QStringList{"ZR7415v2", "ZR7415v3"}));
-    mapshow *second = window->mapWindows.value("ZR7415v3");
+    QCOMPARE(w->mapWindows.keys(), (QStringList{"ZR7415v2", "ZR7415v3"}));
+    mapshow *second = w->mapWindows.value("ZR7415v3");
     QCOMPARE(second->regCount, 2u);
-    QCOMPARE(window->pages.value("ZR7415v3"), static_cast<QWidget *>(second));
+    QCOMPARE(w->pages.value("ZR7415v3"), static_cast<QWidget *>(second));
     QCOMPARE(second->fieldsByName.keys(), QStringList{"Extra_ZR7415v3"});
     // The map whose name sorts last ends up first.
-    const QList<QAction *> top = window->ui->toolBar_RegWindow->actions();
+    const QList<QAction *> top = w->ui->toolBar_RegWindow->actions();
     QCOMPARE(top.at(0)->objectName(), QStringLiteral("action_table_ZR7415v3"));
     QCOMPARE(top.at(1)->objectName(), QStringLiteral("action_table_ZR7415v2"));
-    QCOMPARE(window->ui->toolBar_RegMap->actions().size(), 2);
+    QCOMPARE(w->ui->toolBar_RegMap->actions().size(), 2);
 
-    QVERIFY(!window->outputs.contains("Stray_ZR7415v2"));
-    QCOMPARE(window->namedObjects.value("Stray_ZR7415v2_Expression"), static_cast<QObject *>(injector.made.at(2)));
+    QVERIFY(!w->outputs.contains("Stray_ZR7415v2"));
+    QCOMPARE(w->namedObjects.value("Stray_ZR7415v2_Expression"), static_cast<QObject *>(injector.made.at(2)));
 
     // Double spin boxes and radio buttons get a record and a tool tip and count their bits.
     QCOMPARE(map->regCount, 302u);
@@ -526,9 +560,9 @@ void tst_mainwindow::pageControlsStore()
 {
     QFETCH(QString, objectName);
     QFETCH(int, value);
-    makeWindow();
+    useShared();
     const QString &name = objectName;
-    QObject *control = findAnywhere(*window, name);
+    QObject *control = findAnywhere(*w, name);
     QVERIFY2(control, qPrintable(name));
     const std::unique_ptr<part> record(parseFieldName(name));
     if (auto *spin = qobject_cast<QSpinBox *>(control))
@@ -557,8 +591,8 @@ void tst_mainwindow::rangeGuard()
     QFETCH(QString, objectName);
     QFETCH(int, value);
     QFETCH(bool, stored);
-    makeWindow();
-    auto *spin = qobject_cast<QSpinBox *>(findAnywhere(*window, objectName));
+    useShared();
+    auto *spin = qobject_cast<QSpinBox *>(findAnywhere(*w, objectName));
     QVERIFY2(spin, qPrintable(objectName));
     const std::unique_ptr<part> record(parseFieldName(objectName));
     spin->setValue(1234);
@@ -581,12 +615,12 @@ void tst_mainwindow::rangeGuard()
 
 void tst_mainwindow::impossibleEvent()
 {
-    makeWindow();
+    useShared();
     boxes->clear();
     QByteArray before(reinterpret_cast<const char *>(map->guiImage), int(map->regCount));
     QSpinBox stray;
     stray.setObjectName("notAField");
-    QVERIFY(connect(&stray, SIGNAL(valueChanged(int)), window.get(), SLOT(change_Value(int))));
+    QVERIFY(connect(&stray, SIGNAL(valueChanged(int)), w, SLOT(change_Value(int))));
     stray.setValue(5);
     QCOMPARE(boxes->texts(), QStringList{QStringLiteral("Невозможное событие!")});
     QCOMPARE(QByteArray(reinterpret_cast<const char *>(map->guiImage), int(map->regCount)), before);
@@ -619,32 +653,32 @@ void tst_mainwindow::ruleTable()
 
 void tst_mainwindow::ruleHelpers()
 {
-    makeWindow();
+    useShared();
     QCOMPARE(readOutText(250, 0, "µA"), QStringLiteral("250µA"));
     QCOMPARE(readOutText(19.5 * 3, 1, "pF"), QStringLiteral("58.5pF"));
     QCOMPARE(readOutText(0.07806451612903226 * 31, 2, "V"), QStringLiteral("2.42V"));
     QCOMPARE(readOutText(1234567.891, 2, " s"), QStringLiteral("1234567.89 s"));
 
-    window->ui->ZR_Fx_ZR7415v2_56_16->setValue(0x1234);
+    w->ui->ZR_Fx_ZR7415v2_56_16->setValue(0x1234);
     const QString field = QStringLiteral("Fx_ZR7415v2");
-    const RuleRun run(*window, *map, field, 7);
+    const RuleRun run(*w, *map, field, 7);
     QCOMPARE(run.value, 7u);
     QCOMPARE(run.fieldValue(field), 0x1234u);
     QCOMPARE(run.imageBits(56, 16), 0x1234u);
-    QCOMPARE(&run.form(), window->ui);
+    QCOMPARE(&run.form(), w->ui);
 
     run.setReadOut("TS_code_ZR7415v2", "42 C");
-    QCOMPARE(window->findChild<QLineEdit *>("TS_code_ZR7415v2_Expression")->text(), QStringLiteral("42 C"));
+    QCOMPARE(w->findChild<QLineEdit *>("TS_code_ZR7415v2_Expression")->text(), QStringLiteral("42 C"));
     run.setReadOut("NoSuchField_ZR7415v2", "x");     // not filed: nothing happens
     run.setReadOut("AOK_ZR7415v2", "x");             // a lamp, not a line edit: left alone
-    QCOMPARE(window->ui->ZR_AOK_ZR7415v2_19_1->text(), QString());
+    QCOMPARE(w->ui->ZR_AOK_ZR7415v2_19_1->text(), QString());
 
     run.setEnabled("ZR_CLK_AMP_ZR7415v2_97_2", false);
-    QVERIFY(!window->ui->ZR_CLK_AMP_ZR7415v2_97_2->isEnabled());
+    QVERIFY(!w->ui->ZR_CLK_AMP_ZR7415v2_97_2->isEnabled());
     run.setEnabled("NoSuchWidget", false);
 
     // Re-announcing runs the handler for the combo box with its unchanged index.
-    QComboBox *source = window->ui->ZR_CLK_SOURCE_ZR7415v2_85_3;
+    QComboBox *source = w->ui->ZR_CLK_SOURCE_ZR7415v2_85_3;
     source->setCurrentIndex(2);
     map->guiImage[10] = 0; // CLK_SOURCE sits in register 10 bits 2-0
     RuleRun::reannounce(source);
@@ -669,11 +703,11 @@ void tst_mainwindow::aokLampsTogglePages()
     QFETCH(QString, lamp);
     QFETCH(QString, page);
     QFETCH(int, button);
-    makeWindow();
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    auto *label = window->findChild<QLabel *>(lamp);
-    QWidget *target = window->pages.value(page);
+    useShared();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    auto *label = w->findChild<QLabel *>(lamp);
+    QWidget *target = w->pages.value(page);
     QVERIFY(label && target);
     QVERIFY(!target->isVisible());
     QTest::mouseClick(label, Qt::MouseButton(button));
@@ -689,12 +723,12 @@ void tst_mainwindow::aokLampsTogglePages()
 
 void tst_mainwindow::windowActionsToggle()
 {
-    makeWindow();
-    Ui::MainClass *ui = window->ui;
+    useShared();
+    Ui::MainClass *ui = w->ui;
     ui->action_ExpertMode->trigger();
-    QVERIFY(window->serviceWindow->isVisible());
+    QVERIFY(w->serviceWindow->isVisible());
     ui->action_ExpertMode->trigger();
-    QVERIFY(!window->serviceWindow->isVisible());
+    QVERIFY(!w->serviceWindow->isVisible());
 
     QAction *regmap = ui->toolBar_RegWindow->actions().at(0);
     regmap->trigger();
@@ -703,51 +737,51 @@ void tst_mainwindow::windowActionsToggle()
     QVERIFY(!map->isVisible());
 
     // The all-statuses page opens from its button on the general-service page.
-    auto *button = window->pages.value("GrGenServ")->findChild<QPushButton *>("ButtonGrAllSS");
+    auto *button = w->pages.value("GrGenServ")->findChild<QPushButton *>("ButtonGrAllSS");
     QVERIFY(button);
     button->click();
-    QVERIFY(window->pages.value("GrAllSS")->isVisible());
+    QVERIFY(w->pages.value("GrAllSS")->isVisible());
     button->click();
-    QVERIFY(!window->pages.value("GrAllSS")->isVisible());
+    QVERIFY(!w->pages.value("GrAllSS")->isVisible());
     // The hidden page buttons are connected all the same.
     ui->ButtonGrSChD->click();
-    QVERIFY(window->pages.value("GrSChD")->isVisible());
+    QVERIFY(w->pages.value("GrSChD")->isVisible());
     ui->ButtonGrSChD->click();
-    QVERIFY(!window->pages.value("GrSChD")->isVisible());
+    QVERIFY(!w->pages.value("GrSChD")->isVisible());
 }
 
 void tst_mainwindow::functionKeysInOtherWindows()
 {
     makeWindow();
-    QWidget *dock = window->pages.value("dockA");
+    QWidget *dock = w->pages.value("dockA");
     dock->show();
     QVERIFY(QTest::qWaitForWindowExposed(dock));
 
     // F11 with the action unchecked and no job does nothing.
     QTest::keyClick(dock, Qt::Key_F11);
-    QVERIFY(!window->jobRunning());
-    QVERIFY(!window->ui->action_ICGUI->isChecked());
+    QVERIFY(!w->jobRunning());
+    QVERIFY(!w->ui->action_ICGUI->isChecked());
 
     // F9 reaches the page through its focused check box and opens the file-to-chip dialog.
     dock->findChild<QCheckBox *>()->setFocus();
     QTest::keyClick(dock->findChild<QCheckBox *>(), Qt::Key_F9);
-    QCOMPARE(window->openCaptions, QStringList{"Open .hex"});
-    QTest::keyClick(window->serviceWindow, Qt::Key_F6);
-    QCOMPARE(window->saveCaptions, QStringList{"Save .hex"});
+    QCOMPARE(w->openCaptions, QStringList{"Open .hex"});
+    QTest::keyClick(w->serviceWindow, Qt::Key_F6);
+    QCOMPARE(w->saveCaptions, QStringList{"Save .hex"});
     QTest::keyClick(dock, Qt::Key_F8); // no function
-    QVERIFY(!window->jobRunning());
+    QVERIFY(!w->jobRunning());
 
     // F5 starts the default load at once.
-    window->setWindowTitle("changed");
+    w->setWindowTitle("changed");
     QTest::keyClick(dock, Qt::Key_F5);
-    QVERIFY(window->jobRunning());
-    QCOMPARE(window->windowTitle(), Title);
-    QTRY_VERIFY(!window->jobRunning());
+    QVERIFY(w->jobRunning());
+    QCOMPARE(w->windowTitle(), Title);
+    QTRY_VERIFY(!w->jobRunning());
 
     // F5 in the register-map window does nothing: that window has no filter.
     map->show();
     QTest::keyClick(map, Qt::Key_F5);
-    QVERIFY(!window->jobRunning());
+    QVERIFY(!w->jobRunning());
 }
 
 void tst_mainwindow::cancelledDialogsChangeNothing_data()
@@ -764,46 +798,46 @@ void tst_mainwindow::cancelledDialogsChangeNothing()
 {
     QFETCH(QString, slot);
     QFETCH(bool, open);
-    makeWindow();
-    window->openCaptions.clear();
-    window->saveCaptions.clear();
-    window->setWindowTitle("before");
-    window->lastDir = "/somewhere/";
-    window->progressBar->setValue(42);
-    window->answer.clear();
-    QVERIFY(QMetaObject::invokeMethod(window.get(), slot.toLatin1().constData()));
-    QCOMPARE((open ? window->openCaptions : window->saveCaptions).size(), 1);
-    QVERIFY(!window->jobRunning());
-    QCOMPARE(window->windowTitle(), QStringLiteral("before"));
-    QCOMPARE(window->lastDir, QStringLiteral("/somewhere/"));
-    QCOMPARE(window->progressBar->value(), 42);
-    QVERIFY(!window->ui->toolBar_RegWindow->actions().last()->isVisible());
+    useShared();
+    w->openCaptions.clear();
+    w->saveCaptions.clear();
+    w->setWindowTitle("before");
+    w->lastDir = "/somewhere/";
+    w->progressBar->setValue(42);
+    w->answer.clear();
+    QVERIFY(QMetaObject::invokeMethod(w, slot.toLatin1().constData()));
+    QCOMPARE((open ? w->openCaptions : w->saveCaptions).size(), 1);
+    QVERIFY(!w->jobRunning());
+    QCOMPARE(w->windowTitle(), QStringLiteral("before"));
+    QCOMPARE(w->lastDir, QStringLiteral("/somewhere/"));
+    QCOMPARE(w->progressBar->value(), 42);
+    QVERIFY(!w->ui->toolBar_RegWindow->actions().last()->isVisible());
 }
 
 void tst_mainwindow::fileLoadPathAndTitle()
 {
     makeWindow();
     boxes->clear();
-    window->answer = "D:\\maps\\a.hex";
-    window->ui->action_FILEGUI->trigger();
-    QCOMPARE(window->openCaptions, QStringList{"Open .hex"});
-    QCOMPARE(window->lastDir, QStringLiteral("D:/maps/"));
-    QCOMPARE(window->windowTitle(), Title + "D:/maps/a.hex");
-    QVERIFY(window->jobRunning());
-    QVERIFY(window->ui->toolBar_RegWindow->actions().last()->isVisible());
-    QCOMPARE(window->progressBar->value(), 0);
+    w->answer = "D:\\maps\\a.hex";
+    w->ui->action_FILEGUI->trigger();
+    QCOMPARE(w->openCaptions, QStringList{"Open .hex"});
+    QCOMPARE(w->lastDir, QStringLiteral("D:/maps/"));
+    QCOMPARE(w->windowTitle(), Title + "D:/maps/a.hex");
+    QVERIFY(w->jobRunning());
+    QVERIFY(w->ui->toolBar_RegWindow->actions().last()->isVisible());
+    QCOMPARE(w->progressBar->value(), 0);
     // The file does not exist: the job's failure is shown and the window is idle again.
-    QTRY_VERIFY(!window->jobRunning());
+    QTRY_VERIFY(!w->jobRunning());
     QCOMPARE(boxes->texts(), QStringList{QStringLiteral("\".hex\" file is not available")});
-    QCOMPARE(window->windowTitle(), Title + "D:/maps/a.hex");
-    QVERIFY(!window->ui->toolBar_RegWindow->actions().last()->isVisible());
+    QCOMPARE(w->windowTitle(), Title + "D:/maps/a.hex");
+    QVERIFY(!w->ui->toolBar_RegWindow->actions().last()->isVisible());
 
     // A path without "/" empties lastDir; saving leaves the title alone.
-    window->answer = "plain.hex";
-    window->ui->action_GUIFILE->trigger();
-    QCOMPARE(window->lastDir, QString());
-    QCOMPARE(window->windowTitle(), Title + "D:/maps/a.hex");
-    QTRY_VERIFY(!window->jobRunning());
+    w->answer = "plain.hex";
+    w->ui->action_GUIFILE->trigger();
+    QCOMPARE(w->lastDir, QString());
+    QCOMPARE(w->windowTitle(), Title + "D:/maps/a.hex");
+    QTRY_VERIFY(!w->jobRunning());
     QVERIFY(QFile::exists("plain.hex"));
 }
 
@@ -817,16 +851,16 @@ void tst_mainwindow::startupLoadOfDefaultFile()
     QVERIFY(writeMapFile("default.hex", values));
     makeWindow();
     QVERIFY(boxes->texts().isEmpty());
-    Ui::MainClass *ui = window->ui;
+    Ui::MainClass *ui = w->ui;
     QCOMPARE(ui->ZR_Fx_ZR7415v2_56_16->value(), 26000);
     QCOMPARE(ui->ZR_PLL_CDiv_ZR7415v2_88_8->value(), 16);
-    QVERIFY(window->pages.value("dockA")->findChild<QCheckBox *>("ZR_ChA_EXE_AOK_CFG_ZR7415v2_125_1")->isChecked());
+    QVERIFY(w->pages.value("dockA")->findChild<QCheckBox *>("ZR_ChA_EXE_AOK_CFG_ZR7415v2_125_1")->isChecked());
     QCOMPARE(int(map->cfgImage[7]), 0x65);
     // A file holds no chip status.
     QCOMPARE(ui->ZR_ID_ZR7415v2_0_13->text(), QStringLiteral("n/a"));
     const QImage disabled = QPixmap(":/Bulb-disabled.png").toImage();
     QCOMPARE(ui->ZR_AOK_ZR7415v2_19_1->pixmap(Qt::ReturnByValue).toImage(), disabled);
-    for (const part *record : qAsConst(window->outputs)) {
+    for (const part *record : qAsConst(w->outputs)) {
         if (auto *edit = qobject_cast<QLineEdit *>(record->widget)) {
             if (!edit->objectName().contains("_Expression"))
                 QVERIFY2(edit->text() == "n/a", qPrintable(edit->objectName()));
@@ -837,31 +871,31 @@ void tst_mainwindow::startupLoadOfDefaultFile()
                 QCOMPARE(label->text(), QStringLiteral("n/a"));
         }
     }
-    QCOMPARE(window->progressBar->value(), 100);
-    QVERIFY(!window->ui->toolBar_RegWindow->actions().last()->isVisible());
-    QVERIFY(!window->ui->action_ICGUI->isChecked());
+    QCOMPARE(w->progressBar->value(), 100);
+    QVERIFY(!w->ui->toolBar_RegWindow->actions().last()->isVisible());
+    QVERIFY(!w->ui->action_ICGUI->isChecked());
 }
 
 void tst_mainwindow::closeClosesEveryWindow()
 {
     makeWindow();
-    window->show();
-    window->pages.value("dockMain")->show();
-    window->serviceWindow->show();
+    w->show();
+    w->pages.value("dockMain")->show();
+    w->serviceWindow->show();
     map->show();
-    QVERIFY(window->close());
-    for (QWidget *top : qAsConst(window->pages))
+    QVERIFY(w->close());
+    for (QWidget *top : qAsConst(w->pages))
         QVERIFY2(!top->isVisible(), qPrintable(top->objectName()));
 }
 
 void tst_mainwindow::closingEndsTheEventLoop()
 {
     makeWindow();
-    window->show();
-    window->pages.value("dockB")->show();
-    QTimer::singleShot(0, window.get(), &QWidget::close);
+    w->show();
+    w->pages.value("dockB")->show();
+    QTimer::singleShot(0, w, &QWidget::close);
     QCOMPARE(QApplication::exec(), 0);
-    QVERIFY(!window->isVisible());
+    QVERIFY(!w->isVisible());
 }
 
 int main(int argc, char *argv[])
