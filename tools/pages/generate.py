@@ -122,7 +122,8 @@ class Row:
         """Returns the highest bit in Reg, the width and the bit indexes covered."""
         pieces = []
         for n, piece in enumerate(text.split(',')):
-            m = re.fullmatch(r'(?:(\d+):)?(\d)(?:-(\d))?', piece)
+            # A register has bits 7 to 0; a wider number would move the field into another one.
+            m = re.fullmatch(r'(?:(\d+):)?([0-7])(?:-([0-7]))?', piece)
             if not m or (n == 0) != (m.group(1) is None):
                 raise DataError('%s: bad bits %s' % (where, text))
             reg = self.reg if n == 0 else int(m.group(1))
