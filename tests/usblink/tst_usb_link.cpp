@@ -12,6 +12,7 @@
 #include <libusb.h>
 
 #include "emuboard.h"
+#include "libusbspy.h"
 #include "usb_link.h"
 
 Q_DECLARE_METATYPE(QVector<int>)
@@ -79,6 +80,35 @@ QStringList recorded(const EmuBoard &board)
     return lines;
 }
 
+// The host's side of the same record: what usb_link handed to libusb. A request that never
+// reached the board (it was gone) is left out, as the board never saw it.
+QStringList sent(const std::vector<LibusbBulk> &transfers)
+{
+    QStringList lines;
+    bool replyPending = false;
+    for (const LibusbBulk &t : transfers) {
+        if (t.result == LIBUSB_ERROR_NO_DEVICE)
+            continue;
+        if (!(t.endpoint & LIBUSB_ENDPOINT_IN)) {
+            if (replyPending)
+                lines.last() += QStringLiteral(" /-1");
+            QStringList bytes;
+            for (uint8_t b : t.data)
+                bytes << QStringLiteral("%1").arg(b, 2, 16, QLatin1Char('0')).toUpper();
+            lines << bytes.join(QLatin1Char(' '));
+            replyPending = true;
+        } else if (replyPending) {
+            lines.last() += QStringLiteral(" /") + QString::number(t.length);
+            replyPending = false;
+        } else {
+            lines << QStringLiteral(" /") + QString::number(t.length);
+        }
+    }
+    if (replyPending)
+        lines.last() += QStringLiteral(" /-1");
+    return lines;
+}
+
 std::vector<uchar> entriesFor(const QVector<int> &addresses, uchar firstValue)
 {
     std::vector<uchar> entries;
@@ -140,6 +170,7 @@ private slots:
     void highestAddress();
     void faults_data();
     void faults();
+    void searchSkipsUnreadable();
     void kernelDriver();
     void backToBack();
     void twoThreads();
@@ -151,6 +182,7 @@ private:
     std::unique_ptr<usb_link> link;
     std::vector<EmuBoard *> boards;
     bool logExpected = false;
+    bool recordCleared = false; // a test dropped the board's record of its first exchanges
     QStringList descriptorsWithBoards;
 };
 
@@ -169,6 +201,8 @@ void tst_usb_link::initTestCase()
 void tst_usb_link::init()
 {
     logExpected = false;
+    recordCleared = false;
+    resetLibusbSpy();
     {
         QMutexLocker lock(&logMutex);
         libusbLog.clear();
@@ -182,8 +216,18 @@ void tst_usb_link::cleanup()
 {
     // Everything is torn down first, so one failed check cannot leak into the next test.
     bool anyClaimed = false;
-    for (EmuBoard *board : boards)
+    int closedWhileClaimed = 0;
+    QStringList received;
+    for (EmuBoard *board : boards) {
         anyClaimed = anyClaimed || board->claimed();
+        closedWhileClaimed += board->counters().closedWhileClaimed;
+        received += recorded(*board);
+    }
+    QStringList host = sent(libusbBulkTransfers());
+    if (recordCleared)
+        host = host.mid(std::max(0, host.size() - received.size()));
+    const LibusbTally calls = libusbTally();
+    setLibusbFault(LibusbFault::None);
     const bool leftOpen = link->handle != nullptr;
     // umockdev keeps a few descriptors per testbed for good, so count within one.
     const QStringList extra = descriptorsBeyond(descriptorsWithBoards);
@@ -199,6 +243,12 @@ void tst_usb_link::cleanup()
 
     QVERIFY2(!anyClaimed, "an operation left interface 0 claimed");
     QVERIFY2(!leftOpen, "an operation left the board open");
+    QVERIFY2(closedWhileClaimed == 0, "a board was closed without releasing interface 0");
+    QCOMPARE(calls.exits, calls.inits);
+    QCOMPARE(calls.frees, calls.lists);
+    QCOMPARE(calls.closes, calls.opens);
+    QCOMPARE(calls.releases, calls.claims);
+    QCOMPARE(received, host);
     QVERIFY2(extra.isEmpty(), qPrintable("left open: " + extra.join(", ")));
     QVERIFY2(!QFileInfo::exists(root), qPrintable(root + " outlived its testbed"));
     if (!logExpected)
@@ -378,6 +428,7 @@ void tst_usb_link::wholeMap()
 
     std::vector<uchar> readBack = entriesFor(all, 0);
     board.clearRecord();
+    recordCleared = true;
     QVERIFY(link->readRegisterList(Registers, readBack.data()));
     QCOMPARE(recorded(board).size(), 30);
     QCOMPARE(recorded(board).last(), QStringLiteral("15 03 81 22 00 /5"));
@@ -641,6 +692,26 @@ void tst_usb_link::faults()
     if (fault == int(EmuFault::RefuseClaim))
         QCOMPARE(board.counters().refusedClaims, 1);
     QVERIFY(link->statusText.isEmpty());
+}
+
+// The search passes over a device it cannot read and names the others.
+void tst_usb_link::searchSkipsUnreadable()
+{
+    for (uint8_t address : {2, 3}) {
+        EmuBoardOptions options;
+        options.address = address;
+        addBoard(options);
+    }
+    setLibusbFault(LibusbFault::Descriptor, 1, 2);
+    QVERIFY(link->searchDevices());
+    QCOMPARE(link->deviceNames, QStringList{"2976 1 1 3 "});
+    setLibusbFault(LibusbFault::DeviceList);
+    QVERIFY(!link->searchDevices());
+    QVERIFY(link->deviceNames.isEmpty());
+    setLibusbFault(LibusbFault::Init);
+    link->deviceNames = QStringList{"left over "};
+    QVERIFY(!link->searchDevices());
+    QVERIFY(link->deviceNames.isEmpty());
 }
 
 void tst_usb_link::kernelDriver()
