@@ -101,6 +101,8 @@ bool usb_link::openDevice()
         if (deviceName(list[i], descriptor.idVendor, descriptor.idProduct) == selectedDevice)
             chosen = list[i];
     }
+    if (!listed)
+        chosen = nullptr; // an unreadable device fails the open, even after the choice was seen
     if (listed && !chosen && boards == 1)
         chosen = onlyBoard; // a board plugged in again under a new address is still the board
     if (listed && !chosen)

@@ -170,6 +170,8 @@ private slots:
     void highestAddress();
     void faults_data();
     void faults();
+    void libusbFailures_data();
+    void libusbFailures();
     void searchSkipsUnreadable();
     void kernelDriver();
     void backToBack();
@@ -692,6 +694,62 @@ void tst_usb_link::faults()
     if (fault == int(EmuFault::RefuseClaim))
         QCOMPARE(board.counters().refusedClaims, 1);
     QVERIFY(link->statusText.isEmpty());
+}
+
+void tst_usb_link::libusbFailures_data()
+{
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<int>("boardCount");
+    QTest::addColumn<int>("chosen");   // board whose name is chosen, -1 none
+    QTest::addColumn<int>("unreadable"); // device whose descriptor fails: a board, or -1 a stranger
+
+    const int init = int(LibusbFault::Init), list = int(LibusbFault::DeviceList);
+    const int descriptor = int(LibusbFault::Descriptor), open = int(LibusbFault::Open);
+    QTest::newRow("libusb cannot start") << init << 1 << -1 << 0;
+    QTest::newRow("no device list") << list << 1 << -1 << 0;
+    QTest::newRow("descriptor of the only board") << descriptor << 1 << -1 << 0;
+    // The list order is libusb's, so each board is once the chosen and once the other one.
+    QTest::newRow("descriptor of the other board, first chosen") << descriptor << 2 << 0 << 1;
+    QTest::newRow("descriptor of the other board, second chosen") << descriptor << 2 << 1 << 0;
+    QTest::newRow("descriptor of another vendor's device") << descriptor << 1 << 0 << -1;
+    QTest::newRow("board cannot be opened") << open << 1 << -1 << 0;
+}
+
+// A failing libusb call fails the open at once, leaves the status text alone and leaves nothing
+// behind: the next operation runs as if nothing had happened.
+void tst_usb_link::libusbFailures()
+{
+    QFETCH(int, fault);
+    QFETCH(int, boardCount);
+    QFETCH(int, chosen);
+    QFETCH(int, unreadable);
+    for (int i = 0; i < boardCount; ++i) {
+        EmuBoardOptions options;
+        options.address = uint8_t(2 + i);
+        addBoard(options);
+    }
+    EmuBoardOptions stranger;
+    stranger.vendor = 0x1234;
+    stranger.address = 9;
+    addBoard(stranger);
+    if (chosen >= 0)
+        link->selectedDevice = QStringLiteral("2976 1 1 %1 ").arg(2 + chosen);
+    setLibusbFault(LibusbFault(fault), 1, uint8_t(unreadable >= 0 ? 2 + unreadable : 9));
+
+    uchar value = 0xEE;
+    QVERIFY(!link->readRegister(4, &value));
+    QCOMPARE(value, uchar(0xEE));
+    QVERIFY(link->statusText.isEmpty());
+    for (EmuBoard *board : boards)
+        QCOMPARE(board->counters().opens, 0);
+    const LibusbTally calls = libusbTally();
+    QCOMPARE(calls.exits, calls.inits);
+    QCOMPARE(calls.frees, calls.lists);
+    QCOMPARE(calls.opens, 0);
+
+    setLibusbFault(LibusbFault::None);
+    QVERIFY(link->readRegister(4, &value));
+    QCOMPARE(value, uchar(pattern(4)));
 }
 
 // The search passes over a device it cannot read and names the others.
