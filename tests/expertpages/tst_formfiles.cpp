@@ -23,6 +23,7 @@ struct FormObject
     QMap<QString, QString> properties; // property name -> its text
     QStringList items;                 // a combo's item texts
     QStringList children;              // a layout's items: widget or layout names, in order
+    QString ownLayout;                 // a widget's own layout
 };
 
 struct Form
@@ -94,6 +95,8 @@ Form readForm(const QString &path)
                 const int holder = enclosingLayout();
                 if (holder >= 0)
                     form.objects[holder].children.append(o.name);
+                if (o.layout && top.kind == Widget)
+                    form.objects[top.object].ownLayout = o.name;
                 form.objects.append(o);
                 stack.append({o.layout ? Layout : Widget, form.objects.size() - 1, QString()});
             } else if (tag == QLatin1String("item")) {
@@ -129,7 +132,7 @@ QStringList formFiles()
 }
 
 const QString MapName = QStringLiteral("ZR7415v2");
-const QRegularExpression FormTip(QStringLiteral("^(\\w+): Reg(\\d+)\\+(\\d) \\((\\d+)\\)\\n$"));
+const QRegularExpression FormTip(QStringLiteral("^(\\w+): Reg(\\d+)\\+([0-7]) \\((\\d+)\\)\\n$"));
 
 QString fieldOf(const part &p) { return p.name.left(p.name.size() - p.mapName.size() - 1); }
 
@@ -220,6 +223,9 @@ private slots:
     void pageBindsItsBlock_data();
     void pageBindsItsBlock();
     void rowLayouts();
+    void groupLayoutNames();
+    void twinsOfPageA_data();
+    void twinsOfPageA();
     void nothingBeyondTexts();
     void programTotals();
 
@@ -479,6 +485,102 @@ void tst_formfiles::rowLayouts()
             rowLayouts += o.name.startsWith(QLatin1String("horizontalLayout")) ? 1 : 0;
         QCOMPARE(rowLayouts, rows);
     }
+}
+
+// A group's own layout is named after the group; the page frames and one SAS group of page D
+// are named otherwise.
+void tst_formfiles::groupLayoutNames()
+{
+    const QMap<QString, QString> irregular{{"GrSChB1", "genLayoutGrSChB"},
+                                           {"GrSChC1", "genLayoutGrSChC"},
+                                           {"GrSChD1", "genLayoutGrSChD"},
+                                           {"Gr_moreDSAS1", "genLayoutGr_moreDSAS11"}};
+    int groups = 0;
+    for (const Form &form : qAsConst(forms)) {
+        if (!isExpertPage(form.path))
+            continue;
+        for (const FormObject &o : form.objects) {
+            if (o.cls != QLatin1String("QGroupBox"))
+                continue;
+            const QString expected = irregular.value(o.name, "genLayout" + o.name);
+            QVERIFY2(o.ownLayout == expected,
+                     qPrintable(form.path + ": " + o.name + " lays out with " + o.ownLayout));
+            ++groups;
+        }
+    }
+    QCOMPARE(groups, 14 + 15 + 15 + 23);
+}
+
+void tst_formfiles::twinsOfPageA_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("channel");
+    QTest::addColumn<int>("registers");
+    QTest::addColumn<QStringList>("ownFields");   // no twin on page A
+    QTest::addColumn<QStringList>("pageAOnly");   // no twin on this page
+    QTest::addColumn<QStringList>("displays");    // line edits where page A has lamps
+    const QStringList status{"PLL_SAS_ICI", "PLL_SAS_OK", "PLL_SAS_ERR"};
+    QTest::newRow("B") << "grschb.ui" << "ChB" << 38 << QStringList{"MIX_CC_regs"}
+                       << QStringList{"MIX_CC_regsH", "MIX_CC_regsL"} << status;
+    QTest::newRow("C") << "grschc.ui" << "ChC" << 76 << QStringList{"MIX_CC_regs"}
+                       << QStringList{"MIX_CC_regsH", "MIX_CC_regsL"} << status;
+}
+
+// Pages B and C are page A moved by whole register blocks: a field that both pages have sits
+// at the same bits of its register, with the same width and the same kind of control.
+void tst_formfiles::twinsOfPageA()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, channel);
+    QFETCH(int, registers);
+    QFETCH(QStringList, ownFields);
+    QFETCH(QStringList, pageAOnly);
+    QFETCH(QStringList, displays);
+    struct Bound
+    {
+        QString cls;
+        int firstBit;
+        uint width;
+    };
+    auto boundOf = [this](const QString &name, const QString &prefix) {
+        QMap<QString, Bound> out; // field name without its channel
+        for (const Form &form : qAsConst(forms)) {
+            if (QFileInfo(form.path).fileName() != name)
+                continue;
+            for (const FormObject &o : form.objects) {
+                std::unique_ptr<part> p(parseFieldName(o.name));
+                if (!p)
+                    continue;
+                const QString field = fieldOf(*p);
+                if (field.startsWith(prefix + '_'))
+                    out.insert(field.mid(prefix.size() + 1), {o.cls, p->firstBit, p->width});
+            }
+        }
+        return out;
+    };
+    const QMap<QString, Bound> a = boundOf("grscha.ui", "ChA");
+    const QMap<QString, Bound> page = boundOf(file, channel);
+    QCOMPARE(a.size(), 92);
+    QStringList own, aOnly;
+    for (auto it = page.cbegin(); it != page.cend(); ++it) {
+        if (!a.contains(it.key())) {
+            own.append(it.key());
+            continue;
+        }
+        const Bound &twin = a[it.key()];
+        const QString where = QString("%1_%2: first bit %3, width %4; page A %5, %6")
+                                  .arg(channel, it.key()).arg(it->firstBit).arg(it->width)
+                                  .arg(twin.firstBit).arg(twin.width);
+        QVERIFY2(it->firstBit == twin.firstBit + 8 * registers && it->width == twin.width,
+                 qPrintable(where));
+        const QString cls = displays.contains(it.key()) ? QStringLiteral("QLineEdit") : twin.cls;
+        QVERIFY2(it->cls == cls, qPrintable(where + ": " + it->cls + ", expected " + cls));
+    }
+    for (auto it = a.cbegin(); it != a.cend(); ++it)
+        if (!page.contains(it.key()))
+            aOnly.append(it.key());
+    QCOMPARE(own, ownFields);
+    QCOMPARE(aOnly, pageAOnly);
 }
 
 // The expert forms set texts, tool tips, pictures and the page frame, and nothing the toolkit
