@@ -637,26 +637,36 @@ void tst_usb_link::faults_data()
     QTest::addColumn<int>("count");
     QTest::addColumn<bool>("succeeds");
     QTest::addColumn<int>("requests"); // how many requests reach the board
+    QTest::addColumn<int>("replyBytes"); // what a short reply holds
 
     const int silent = int(EmuFault::Silent), shortReply = int(EmuFault::ShortReply);
     const int refuse = int(EmuFault::RefuseClaim), vanish = int(EmuFault::Vanish);
-    QTest::newRow("silent, single read") << silent << 0 << int(ReadRegister) << 1 << false << 1;
+    QTest::newRow("silent, single read") << silent << 0 << int(ReadRegister) << 1 << false << 1 << 3;
     QTest::newRow("silent from the 4th packet, block read")
-        << silent << 3 << int(ReadBlock) << 291 << false << 4;
-    QTest::newRow("silent, list write") << silent << 0 << int(WriteList) << 5 << false << 1;
-    QTest::newRow("short reply, single read") << shortReply << 0 << int(ReadRegister) << 1 << false << 1;
-    QTest::newRow("short reply, list read") << shortReply << 0 << int(ReadList) << 3 << false << 1;
+        << silent << 3 << int(ReadBlock) << 291 << false << 4 << 3;
+    QTest::newRow("silent, list write") << silent << 0 << int(WriteList) << 5 << false << 1 << 3;
+    QTest::newRow("short reply, single read") << shortReply << 0 << int(ReadRegister) << 1 << false << 1 << 3;
+    QTest::newRow("short reply, list read") << shortReply << 0 << int(ReadList) << 3 << false << 1 << 3;
     QTest::newRow("short reply from the 2nd packet, block read")
-        << shortReply << 1 << int(ReadBlock) << 56 << false << 2;
+        << shortReply << 1 << int(ReadBlock) << 56 << false << 2 << 3;
     // A write takes nothing from its reply, so a short one loses nothing.
-    QTest::newRow("short reply, single write") << shortReply << 0 << int(WriteRegister) << 1 << true << 1;
-    QTest::newRow("claim refused, single read") << refuse << 0 << int(ReadRegister) << 1 << false << 0;
-    QTest::newRow("claim refused, block write") << refuse << 0 << int(WriteBlock) << 28 << false << 0;
-    QTest::newRow("vanished, single write") << vanish << 0 << int(WriteRegister) << 1 << false << 0;
+    QTest::newRow("short reply, single write") << shortReply << 0 << int(WriteRegister) << 1 << true << 1 << 3;
+    // The last value stands in the reply's last byte: one byte short loses it.
+    QTest::newRow("one byte short, single read")
+        << shortReply << 0 << int(ReadRegister) << 1 << false << 1 << 4;
+    QTest::newRow("one byte short, list read")
+        << shortReply << 0 << int(ReadList) << 3 << false << 1 << 10;
+    QTest::newRow("one byte short, block read") << shortReply << 0 << int(ReadBlock) << 28 << false << 1 << 31;
+    QTest::newRow("one byte short in the last packet, block read")
+        << shortReply << 1 << int(ReadBlock) << 29 << false << 2 << 4;
+    QTest::newRow("empty reply, list write") << shortReply << 0 << int(WriteList) << 12 << true << 2 << 0;
+    QTest::newRow("claim refused, single read") << refuse << 0 << int(ReadRegister) << 1 << false << 0 << 3;
+    QTest::newRow("claim refused, block write") << refuse << 0 << int(WriteBlock) << 28 << false << 0 << 3;
+    QTest::newRow("vanished, single write") << vanish << 0 << int(WriteRegister) << 1 << false << 0 << 3;
     QTest::newRow("vanished after 2 packets, list read")
-        << vanish << 2 << int(ReadList) << 40 << false << 3;
+        << vanish << 2 << int(ReadList) << 40 << false << 3 << 3;
     QTest::newRow("vanished after 5 packets, block write")
-        << vanish << 5 << int(WriteBlock) << 291 << false << 6;
+        << vanish << 5 << int(WriteBlock) << 291 << false << 6 << 3;
 }
 
 // No failure passes for success, a failed packet is the last one sent, and a failed read
@@ -669,9 +679,11 @@ void tst_usb_link::faults()
     QFETCH(int, count);
     QFETCH(bool, succeeds);
     QFETCH(int, requests);
+    QFETCH(int, replyBytes);
     logExpected = true; // libusb reports lost devices and refused claims itself
     EmuBoard &board = addBoard();
     board.setFault(EmuFault(fault), afterRequests);
+    board.setShortReplyBytes(replyBytes);
     link->transferTimeoutMs = 150;
 
     QVector<int> addresses;
