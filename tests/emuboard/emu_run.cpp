@@ -61,10 +61,11 @@ bool loadMap(const std::string &path, EmuBoard &board)
     return true;
 }
 
+// The header names the map as the configurator writes it: ";" and the name without "v2".
 bool dumpMap(const std::string &path, const EmuBoard &board)
 {
     std::ofstream out(path);
-    out << ";\nZR7415v2\n";
+    out << ";ZR7415\n";
     const std::vector<uint8_t> values = board.regs(0, MapRegisters);
     char line[32];
     for (int i = 0; i < MapRegisters; ++i) {

@@ -54,7 +54,7 @@ void tst_emu_run::programSeesBoards()
     QFile out2(dumped);
     QVERIFY(out2.open(QIODevice::ReadOnly));
     const QString dump = QString::fromLatin1(out2.readAll());
-    QVERIFY2(dump.startsWith(";\nZR7415v2\nReg0\t11\nReg1\tA5\nReg2\t00\n"), qPrintable(dump.left(60)));
+    QVERIFY2(dump.startsWith(";ZR7415\nReg0\t11\nReg1\tA5\nReg2\t00\n"), qPrintable(dump.left(60)));
     QVERIFY2(dump.endsWith("Reg289\t00\nReg290\t66\n"), qPrintable(dump.right(40)));
     Q_UNUSED(err);
 }
