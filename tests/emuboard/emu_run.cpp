@@ -7,6 +7,8 @@
 
 #include "emuboard.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -14,7 +16,7 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
-#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -38,7 +40,33 @@ void usage()
                  "  --dump MAP.hex   write the first board's registers 0 to 290 at the end\n";
 }
 
-// Lines "Reg<number><tab><two hex digits>", as the configurator's map files hold them.
+// A piece of a register line as a number, 0 when it is not one in that base.
+unsigned long pieceValue(const std::string &piece, int base)
+{
+    const size_t start = !piece.empty() && piece[0] == '+' ? 1 : 0;
+    if (start == piece.size())
+        return 0;
+    for (size_t i = start; i < piece.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(piece[i]);
+        if (base == 16 ? !std::isxdigit(c) : !std::isdigit(c))
+            return 0;
+    }
+    errno = 0;
+    const unsigned long long value = std::strtoull(piece.c_str() + start, nullptr, base);
+    return errno != 0 || value > 0xFFFFFFFFull ? 0 : static_cast<unsigned long>(value);
+}
+
+void removeAll(std::string &text, const std::string &piece)
+{
+    for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at))
+        text.erase(at, piece.size());
+}
+
+// Register lines taken apart as the configurator reads them, so a preset file loads into the
+// board as it would into the program: the trimmed line begins with "Reg"; tabs count as
+// blanks; "&", "0x" and "Reg" are dropped wherever they stand; the first piece is the decimal
+// number, the second the value in hexadecimal, its low 8 bits kept; a piece that is no number
+// reads as 0. Every other line is passed over.
 bool loadMap(const std::string &path, EmuBoard &board)
 {
     std::ifstream in(path);
@@ -46,17 +74,24 @@ bool loadMap(const std::string &path, EmuBoard &board)
         std::cerr << "emu-run: cannot read " << path << '\n';
         return false;
     }
-    const std::regex line(R"(^Reg(\d+)\t([0-9A-Fa-f]{2})\b.*)");
+    const char *const blanks = " \t\n\v\f\r";
     std::string text;
-    std::smatch match;
     while (std::getline(in, text)) {
-        if (!text.empty() && text.back() == '\r')
-            text.pop_back();
-        if (!std::regex_match(text, match, line))
+        const size_t begin = text.find_first_not_of(blanks);
+        if (begin == std::string::npos || text.compare(begin, 3, "Reg") != 0)
             continue;
-        const long address = std::strtol(match[1].str().c_str(), nullptr, 10);
-        if (address >= 0 && address < EmuRegisterCount)
-            board.setReg(int(address), uint8_t(std::strtoul(match[2].str().c_str(), nullptr, 16)));
+        text = text.substr(begin, text.find_last_not_of(blanks) + 1 - begin);
+        std::replace(text.begin(), text.end(), '\t', ' ');
+        removeAll(text, "&");
+        removeAll(text, "0x");
+        removeAll(text, "Reg");
+        std::istringstream pieces(text);
+        std::string number, value;
+        if (!(pieces >> number >> value))
+            continue;
+        const unsigned long address = pieceValue(number, 10);
+        if (address < unsigned(EmuRegisterCount))
+            board.setReg(int(address), uint8_t(pieceValue(value, 16) & 0xFF));
     }
     return true;
 }

@@ -10,6 +10,7 @@ class tst_emu_run : public QObject
 
 private slots:
     void programSeesBoards();
+    void loadReadsLikeTheConfigurator();
     void exitStatusPassedOn();
     void missingProgram();
 
@@ -57,6 +58,44 @@ void tst_emu_run::programSeesBoards()
     QVERIFY2(dump.startsWith(";ZR7415\nReg0\t11\nReg1\tA5\nReg2\t00\n"), qPrintable(dump.left(60)));
     QVERIFY2(dump.endsWith("Reg289\t00\nReg290\t66\n"), qPrintable(dump.right(40)));
     Q_UNUSED(err);
+}
+
+// A preset file is read with the configurator's rules for register lines, so the board starts
+// with what the program would load from the same file.
+void tst_emu_run::loadReadsLikeTheConfigurator()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString loaded = dir.filePath("in.hex"), dumped = dir.filePath("out.hex");
+    QFile in(loaded);
+    QVERIFY(in.open(QIODevice::WriteOnly));
+    in.write(";ZR7415\n"
+             "  Reg3 1FF\n"               // leading blanks, a blank between, low 8 bits kept
+             "\tReg4\t \t7C //comment\n"
+             "reg5\t11\n"                 // not "Reg": passed over
+             "Reg6\n"                      // no value: passed over
+             "Reg7\t0x2B\n"
+             "Reg0x10\t33\n"              // "0x" dropped, the number read in decimal
+             "Reg0x1A\t44\n"              // ... so a hexadecimal one with a letter is register 0
+             "Reg8\t99\n"
+             "Reg8\t5A//x\n"              // no number: 0, replacing the line before
+             "Reg9\tA5 //\n"
+             "Reg11\t12\r\n"
+             "// Channel \"A\" \n"
+             "Reg290\t&7F\n");
+    in.close();
+
+    std::unique_ptr<QProcess> runner(start({"--load", loaded, "--dump", dumped, "--", "true"}));
+    QVERIFY(runner->waitForFinished(60000));
+    QVERIFY2(runner->exitCode() == 0, runner->readAllStandardError().constData());
+    QFile out(dumped);
+    QVERIFY(out.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromLatin1(out.readAll()).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 292);
+    const QMap<int, QString> set{{0, "44"}, {3, "FF"}, {4, "7C"}, {7, "2B"}, {9, "A5"},
+                                 {10, "33"}, {11, "12"}, {290, "7F"}};
+    for (int r = 0; r < 291; ++r)
+        QCOMPARE(lines[r + 1], QStringLiteral("Reg%1\t%2").arg(r).arg(set.value(r, "00")));
 }
 
 void tst_emu_run::exitStatusPassedOn()
