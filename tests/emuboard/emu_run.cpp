@@ -163,11 +163,21 @@ int main(int argc, char **argv)
         if (!loadPath.empty() && !loadMap(loadPath, *boards.front()))
             return 2;
 
-        // Ctrl-C reaches the program too; we stay to clean the testbed up after it.
+        // Ctrl-C reaches the program too; we stay to clean the testbed up after it. An ignored
+        // signal stays ignored across exec, so the program gets the defaults back.
         std::signal(SIGINT, SIG_IGN);
         std::signal(SIGQUIT, SIG_IGN);
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        sigset_t restored;
+        sigemptyset(&restored);
+        sigaddset(&restored, SIGINT);
+        sigaddset(&restored, SIGQUIT);
+        posix_spawnattr_setsigdefault(&attributes, &restored);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
         pid_t child = 0;
-        const int spawned = posix_spawnp(&child, argv[i], nullptr, nullptr, argv + i, environ);
+        const int spawned = posix_spawnp(&child, argv[i], nullptr, &attributes, argv + i, environ);
+        posix_spawnattr_destroy(&attributes);
         if (spawned != 0) {
             std::cerr << "emu-run: cannot start " << argv[i] << ": " << std::strerror(spawned) << '\n';
             return 127;

@@ -1,3 +1,5 @@
+#include <csignal>
+
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -12,6 +14,7 @@ private slots:
     void programSeesBoards();
     void loadReadsLikeTheConfigurator();
     void exitStatusPassedOn();
+    void interruptReachesProgram();
     void missingProgram();
 
 private:
@@ -103,6 +106,14 @@ void tst_emu_run::exitStatusPassedOn()
     std::unique_ptr<QProcess> runner(start({"sh", "-c", "exit 7"}));
     QVERIFY(runner->waitForFinished(60000));
     QCOMPARE(runner->exitCode(), 7);
+}
+
+// The runner outlives Ctrl-C to clean up, but the program must still stop on it.
+void tst_emu_run::interruptReachesProgram()
+{
+    std::unique_ptr<QProcess> runner(start({"--", "sh", "-c", "kill -INT $$; kill -QUIT $$; exit 0"}));
+    QVERIFY(runner->waitForFinished(60000));
+    QCOMPARE(runner->exitCode(), 128 + SIGINT);
 }
 
 void tst_emu_run::missingProgram()
