@@ -13,10 +13,11 @@ struct libusb_device_handle;
 // context), opens and claims the board, makes its exchanges and undoes all of it before it
 // returns: nothing stays open between operations.
 //
-// Results: every operation returns true only when the board was opened and every exchange went
-// through whole; on false nothing is left open and no value has been written to the caller's
-// buffer. Addresses run from 0 to 0x3FFF; a register beyond that, a negative count or a missing
-// buffer fails before anything is sent. Only interface index 0 transfers.
+// Results: every operation returns true only when the board was opened, every request went out
+// whole and every reply brought back each byte the operation takes from it (a write takes
+// none); on false nothing is left open and no value has been written to the caller's buffer.
+// Addresses run from 0 to 0x3FFF; a register beyond that, a negative count or a missing buffer
+// fails before anything is sent. Only interface index 0 transfers.
 //
 // Threads: used from the GUI thread (service window) and from a transfer job's thread at the
 // same time. Each operation and the device search hold linkMutex for their whole run, so two
