@@ -206,6 +206,8 @@ bool MapFileWriter::open()
             if (oldSize > 0 && (!old.seek(oldSize - 1) || !old.getChar(&last)))
                 return false;
             endLine = last != '\n';
+        } else {
+            created = true;
         }
         appending = std::make_unique<QFile>(path);
         if (!appending->open(mode | QIODevice::Append))
@@ -256,5 +258,7 @@ void MapFileWriter::dropWritten()
     } else if (appending) {
         appending->resize(oldSize);
         appending->close();
+        if (created)
+            appending->remove();
     }
 }

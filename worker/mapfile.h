@@ -86,7 +86,8 @@ ChipWork readChipWork(QTextStream &in, const QMap<QString, mapshow *> &maps, boo
 // Writes a map file so that no failure loses what the file held. A replacing save goes to a
 // temporary file that takes the old one's place only once all of it was written (QSaveFile);
 // a merge appends to the file, first ending a last line that has no line end (it would
-// swallow the new header), and cuts the file back to its old length when a write fails.
+// swallow the new header), and cuts the file back to its old length when a write fails (or
+// removes it again when the merge created it).
 // Lines are written as text in the locale's encoding, as a text stream would: "\n" becomes the
 // platform's line end.
 class MapFileWriter
@@ -114,6 +115,7 @@ private:
     QFileDevice *device = nullptr;
     QString pending; // written at commit(), where every byte's arrival is checked
     qint64 oldSize = 0;
+    bool created = false; // a merge that found no file: a failure leaves none behind
     bool committed = false;
 };
 

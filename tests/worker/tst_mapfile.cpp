@@ -81,6 +81,7 @@ private slots:
     void mergingSave_data();
     void mergingSave();
     void failedReplaceKeepsOldFile();
+    void failedMergeCutsBack_data();
     void failedMergeCutsBack();
     void unopenableFiles();
 
@@ -418,11 +419,21 @@ void tst_mapfile::failedReplaceKeepsOldFile()
     QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList{"full.hex"});
 }
 
+void tst_mapfile::failedMergeCutsBack_data()
+{
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<QByteArray>("old");
+    QTest::newRow("open last line") << true << QByteArray(";ZR7415\nReg0\t01\nReg1\t02");
+    QTest::newRow("missing file") << false << QByteArray();
+}
+
 void tst_mapfile::failedMergeCutsBack()
 {
+    QFETCH(bool, exists);
+    QFETCH(QByteArray, old);
     const QString file = path("full.hex");
-    const QByteArray old(";ZR7415\nReg0\t01\nReg1\t02");
-    QVERIFY(writeBytes(file, old));
+    if (exists)
+        QVERIFY(writeBytes(file, old));
     {
         FileSizeLimit limit(rlim_t(old.size() + 40));
         MapFileWriter writer(file, true);
@@ -431,7 +442,20 @@ void tst_mapfile::failedMergeCutsBack()
             writer.writeLine(mapRegisterLine(r, uint(r)));
         QVERIFY(!writer.commit());
     }
-    QCOMPARE(readAll(file), old);
+    if (exists)
+        QCOMPARE(readAll(file), old);
+    else
+        QVERIFY(!QFile::exists(file)); // no empty map file left to load later
+
+    // A merge that is never committed leaves things as they were too.
+    {
+        MapFileWriter writer(file, true);
+        QVERIFY(writer.open());
+        writer.writeLine(QStringLiteral("half"));
+    }
+    QCOMPARE(QFile::exists(file), exists);
+    if (exists)
+        QCOMPARE(readAll(file), old);
 }
 
 void tst_mapfile::unopenableFiles()
