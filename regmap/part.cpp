@@ -75,11 +75,3 @@ uint fieldOfImage(const part &field, const uchar *image)
                 bitsOfImage(image, field.firstBits.at(p), field.widths.at(p));
     return uint(value);
 }
-
-uint registersSpanned(const part &field)
-{
-    uint end = 0;
-    for (int p = 0; p < field.widths.size(); ++p)
-        end = qMax(end, field.firstBits.at(p) + field.widths.at(p));
-    return (end + 7) / 8;
-}

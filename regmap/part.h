@@ -32,7 +32,5 @@ void setBitOfImage(uchar *image, uint index, int value);
 uint bitsOfImage(const uchar *image, uint index, uint size);
 // Assembles a field's value piece by piece, the field's last index being bit 0.
 uint fieldOfImage(const part &field, const uchar *image);
-// Registers that the field's highest index reaches, plus one.
-uint registersSpanned(const part &field);
 
 #endif
