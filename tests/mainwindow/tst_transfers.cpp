@@ -413,21 +413,25 @@ void tst_transfers::pauseOfRepeatedReading()
     waitIdle();
     QVERIFY(window->repeatPending());
     // A job the user starts meanwhile drops the pending read, so nothing breaks into it.
+    QElapsedTimer clock;
+    qint64 finished = -1;
+    qint64 started = -1;
+    connect(window->progressBar, &QProgressBar::valueChanged, this, [&](int value) {
+        if (value == 100 && finished < 0)
+            finished = clock.elapsed(); // the job's own last report, just before its result
+        else if (value == 0 && finished >= 0 && started < 0)
+            started = clock.elapsed();
+    });
+    clock.start();
     window->ui->action_GUIIC->trigger();
     QVERIFY(window->jobRunning());
     QVERIFY(!window->repeatPending());
     waitIdle();
     // the write read back, so it counts as a read: the next round waits for the pause
     QVERIFY(window->repeatPending());
-    QElapsedTimer clock;
-    clock.start();
-    qint64 started = -1;
-    connect(window->progressBar, &QProgressBar::valueChanged, this, [&](int value) {
-        if (value == 0 && started < 0)
-            started = clock.elapsed();
-    });
     QTRY_VERIFY_WITH_TIMEOUT(started >= 0, 5000);
-    QVERIFY2(started >= 900, qPrintable(QString::number(started)));
+    // a coarse timer may fire up to 5 % early
+    QVERIFY2(started - finished >= 950, qPrintable(QString::number(started - finished)));
     waitIdle();
     // Unchecking during the pause: the timer fires and starts nothing.
     QVERIFY(window->repeatPending());
