@@ -1,6 +1,7 @@
 #include "mainclass.h"
 
 #include <climits>
+#include <cstring>
 
 #include <QAction>
 #include <QCheckBox>
@@ -50,7 +51,7 @@ const char *const HiddenStatusFields[] = {
 
 bool classContains(const QObject *object, const char *name)
 {
-    return QString::fromLatin1(object->metaObject()->className()).contains(QLatin1String(name));
+    return std::strstr(object->metaObject()->className(), name) != nullptr;
 }
 
 // A modal box without parent, title or icon, with the toolkit's default OK button.
@@ -205,8 +206,10 @@ void MainClass::bindObject(QObject *object, QMap<QString, part *> &allFields,
 {
     const QString name = object->objectName();
     auto *widget = qobject_cast<QWidget *>(object);
-    // part::widget holds widgets only; a non-widget with a field name binds nothing.
-    std::unique_ptr<part> parsed(widget ? parseFieldName(name) : nullptr);
+    // part::widget holds widgets only; a non-widget with a field name binds nothing. Most
+    // objects lack the "ZR_" prefix, so they skip the parser's splitting.
+    const bool named = widget && name.startsWith(QLatin1String("ZR_"));
+    std::unique_ptr<part> parsed(named ? parseFieldName(name) : nullptr);
     if (parsed) {
         part *record = parsed.get();
         records.push_back(std::move(parsed));
@@ -237,8 +240,7 @@ void MainClass::bindObject(QObject *object, QMap<QString, part *> &allFields,
                 connect(combo, qOverload<int>(&QComboBox::currentIndexChanged), this,
                         &MainClass::change_Value);
         }
-        if (QString::fromLatin1(object->metaObject()->className())
-                .compare(QLatin1String("QSpinBox"), Qt::CaseInsensitive) == 0)
+        if (qstricmp(object->metaObject()->className(), "QSpinBox") == 0)
             static_cast<QSpinBox *>(object)->setMaximum(INT_MAX);
         widget->setToolTip(fieldToolTip(record));
         return;
