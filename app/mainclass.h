@@ -49,7 +49,7 @@ public:
     bool repeatPending() const { return repeatTimer.isActive(); }
 
     service_block *serviceWindow = nullptr;
-    QMap<QString, QWidget *> pages;     // every top-level window by name; not owned here
+    QMap<QString, QWidget *> pages;     // every top-level window by name (owned elsewhere)
     QMap<QString, part *> outputs;      // read-only displays and read-outs by field name
     QMap<QString, mapshow *> mapWindows; // register-map windows by map name
     QMap<QString, QObject *> namedObjects; // every other scanned object by object name
