@@ -2,10 +2,12 @@
 #include <QTranslator>
 
 #include "mainclass.h"
+#include "toolbarstyle.h"
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    app.setStyle(new ToolBarGradientStyle);
     QTranslator translator;
     // Installed whatever the load says: without it every text shows in its source language.
     const bool loaded = translator.load(QStringLiteral(":/Translations/template_en.ts"));
