@@ -530,17 +530,15 @@ void MainClass::on_action_GUIFILE_triggered()
 
 void MainClass::on_action_FILEGUI_triggered()
 {
-    if (requestStop())
-        return;
-    const QString chosen = chooseOpenFile(tr("Open .hex"));
-    if (chosen.isEmpty())
-        return;
-    const QString path = takePath(chosen);
-    startJob(FILEGUI, path);
-    setWindowTitle(TitleLiteral + path);
+    startFileLoad(FILEGUI);
 }
 
 void MainClass::on_action_FILEIC_triggered()
+{
+    startFileLoad(FILEIC);
+}
+
+void MainClass::startFileLoad(int mode)
 {
     if (requestStop())
         return;
@@ -548,7 +546,7 @@ void MainClass::on_action_FILEIC_triggered()
     if (chosen.isEmpty())
         return;
     const QString path = takePath(chosen);
-    startJob(FILEIC, path);
+    startJob(mode, path);
     setWindowTitle(TitleLiteral + path);
 }
 

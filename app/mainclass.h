@@ -89,6 +89,8 @@ private:
     // The one-job rule: true when a job is under way; it is then asked to stop.
     bool requestStop();
     void startJob(int mode, const QString &path);
+    // The two jobs that read a file chosen in the open dialog.
+    void startFileLoad(int mode);
     void finishJob();
     // Stops a running job, waits for its thread and drops its result. Used at the end.
     void shutDownJob();
