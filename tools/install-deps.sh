@@ -8,7 +8,7 @@ packages=(
   qtbase5-dev qtbase5-dev-tools qttools5-dev qttools5-dev-tools libqt5serialport5-dev
   libusb-1.0-0-dev
   umockdev libumockdev-dev libglib2.0-dev
-  xvfb xauth
+  xvfb xauth fonts-dejavu-core
   gcc-arm-none-eabi qemu-system-arm python3
   clang libclang-rt-14-dev  # libFuzzer: a clang build makes fuzz_mapload a real fuzzer
 )
