@@ -581,6 +581,9 @@ void MainClass::on_Button_ICFILE_clicked()
 
 void MainClass::error_message(QString m)
 {
+    // A result queued before its job was ended at close arrives with no job awaited.
+    if (!awaitingResult)
+        return;
     auto *job = qobject_cast<clerk *>(sender());
     if (!job)
         job = worker.data();

@@ -138,6 +138,7 @@ private slots:
     void startupLoadOfDefaultFile();
     void closeClosesEveryWindow();
     void closingEndsTheEventLoop();
+    void resultQueuedBeforeCloseIsDropped();
 
 private:
     // A window of its own for a test that needs the state right after construction, or the
@@ -896,6 +897,24 @@ void tst_mainwindow::closingEndsTheEventLoop()
     QTimer::singleShot(0, w, &QWidget::close);
     QCOMPARE(QApplication::exec(), 0);
     QVERIFY(!w->isVisible());
+}
+
+void tst_mainwindow::resultQueuedBeforeCloseIsDropped()
+{
+    // No default.hex: the start-up load fails. Its result is queued, not yet delivered, when
+    // the window closes and ends the job.
+    fresh = std::make_unique<TestWindow>();
+    w = fresh.get();
+    QPointer<clerk> job = w->worker;
+    QVERIFY(job);
+    QVERIFY(job->wait(10000));
+    w->show();
+    QVERIFY(w->close());
+    QVERIFY(!job);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    QCOMPARE(boxes->texts(), QStringList());
+    QVERIFY(!w->jobRunning());
 }
 
 int main(int argc, char *argv[])
