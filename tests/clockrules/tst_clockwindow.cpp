@@ -103,6 +103,7 @@ private slots:
     void ifaGainTexts();
     void agcLevelTexts_data();
     void agcLevelTexts();
+    void agcLevelsByField();
     void temperature_data();
     void temperature();
     void readOutThatIsNoLineEdit();
@@ -470,6 +471,31 @@ void tst_clockwindow::agcLevelTexts()
         for (QLineEdit *edit : readOuts)
             QVERIFY2(edit->text() == expected, qPrintable(edit->objectName() + ": " + edit->text()));
     }
+}
+
+// Each read-out shows its own field's code as the GUI image holds it, not what its spin box
+// shows: a box changed without announcing it leaves the image, and so the text, as it was.
+void tst_clockwindow::agcLevelsByField()
+{
+    QSpinBox *levels[] = {ui->ZR_ChD_IFA_I_AGC_HL_ZR7415v2_784_8, ui->ZR_ChD_IFA_Q_AGC_HL_ZR7415v2_800_8,
+                          ui->ZR_ChD_IFA_I_AGC_LL_ZR7415v2_792_8, ui->ZR_ChD_IFA_Q_AGC_LL_ZR7415v2_808_8};
+    QLineEdit *readOuts[] = {ui->ChD_IFA_I_AGC_HL_ZR7415v2_Expression, ui->ChD_IFA_Q_AGC_HL_ZR7415v2_Expression,
+                             ui->ChD_IFA_I_AGC_LL_ZR7415v2_Expression, ui->ChD_IFA_Q_AGC_LL_ZR7415v2_Expression};
+    const int codes[] = {226, 0, 1, 2};
+    const QStringList expected = {"601 mV", "0 mV", "5 mV", "10 mV"};
+    for (int i = 0; i < 4; ++i)
+        choose(levels[i], codes[i]);
+    for (QSpinBox *spin : levels) {
+        const QSignalBlocker quiet(spin);
+        spin->setValue(100);
+    }
+
+    QComboBox *output = ui->ZR_ChD_IFA_OT_ZR7415v2_749_1;
+    choose(output, 0);
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(readOuts[i]->text(), expected.at(i));
+    for (int i = 0; i < 4; ++i)
+        choose(levels[i], codes[i]); // the boxes agree with the image again for the next test
 }
 
 void tst_clockwindow::temperature_data()
