@@ -101,6 +101,7 @@ private slots:
     void adcEnables();
     void ifaGainTexts_data();
     void ifaGainTexts();
+    void ifaGainFromTheImage();
     void agcLevelTexts_data();
     void agcLevelTexts();
     void agcLevelsByField();
@@ -430,6 +431,27 @@ void tst_clockwindow::ifaGainTexts()
     choose(c.gainMode, gainMode);
     QCOMPARE(c.iGainReadOut->text(), iText);
     QCOMPARE(c.qGainReadOut->text(), qText);
+}
+
+// The output type and gain mode refresh the gain read-outs from the GUI image: a gain box
+// changed without announcing it does not reach them.
+void tst_clockwindow::ifaGainFromTheImage()
+{
+    for (int channel = 0; channel < 3; ++channel) {
+        const IfaChannel c = ifaChannel(channel);
+        choose(c.iGain, 24);
+        choose(c.qGain, 0);
+        for (QSpinBox *spin : {c.iGain, c.qGain}) {
+            const QSignalBlocker quiet(spin);
+            spin->setValue(1023);
+        }
+        choose(c.gainMode, 1);
+        choose(c.output, 1);
+        QCOMPARE(c.iGainReadOut->text(), QStringLiteral("2.3%"));
+        QCOMPARE(c.qGainReadOut->text(), QStringLiteral("0.0%"));
+        choose(c.iGain, 24); // the boxes agree with the image again for the next test
+        choose(c.qGain, 0);
+    }
 }
 
 void tst_clockwindow::agcLevelTexts_data()
