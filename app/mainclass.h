@@ -53,7 +53,9 @@ public:
     QMap<QString, part *> outputs;      // read-only displays and read-outs by field name
     QMap<QString, mapshow *> mapWindows; // register-map windows by map name
     QMap<QString, QObject *> namedObjects; // every other scanned object by object name
-    QString lastDir;                    // start directory of the file dialogs, with a final "/"
+    // Start directory of the file dialogs: the working directory, then the chosen file's
+    // directory with its final "/".
+    QString lastDir;
     QPointer<clerk> worker;             // the running job; it deletes itself
     QProgressBar *progressBar = nullptr; // an item of toolBar_RegWindow
     Ui::MainClass *ui = nullptr;
