@@ -169,10 +169,11 @@ bool usb_link::entriesAddressable(int count, const uchar *entries) const
     return true;
 }
 
-bool usb_link::runListRead(int count, const uchar *entries, uchar *values)
+bool usb_link::runList(bool read, int count, const uchar *entries, uchar *values)
 {
     const int perPacket = (packetSize - 2) / EntryBytes;
     std::vector<uchar> request(static_cast<size_t>(packetSize)), reply(request.size());
+    const uchar flag = read ? readFlag : writeFlag;
     int done = 0;
     for (;;) {
         const int k = std::min(perPacket, count - done);
@@ -180,40 +181,18 @@ bool usb_link::runListRead(int count, const uchar *entries, uchar *values)
         request[1] = uchar(EntryBytes * k);
         for (int j = 0; j < k; ++j) {
             const uchar *entry = entries + (done + j) * EntryBytes;
-            request[2 + EntryBytes * j] = entry[0] | readFlag;
+            request[2 + EntryBytes * j] = entry[0] | flag;
             request[3 + EntryBytes * j] = entry[1];
-            request[4 + EntryBytes * j] = 0;
+            request[4 + EntryBytes * j] = read ? 0 : entry[2];
         }
         const int length = 2 + EntryBytes * k;
-        if (!exchange(request.data(), length, reply.data(), k > 0 ? length : 0))
+        if (!exchange(request.data(), length, reply.data(), read && k > 0 ? length : 0))
             return false;
-        for (int j = 0; j < k; ++j)
-            values[done + j] = reply[size_t(4 + EntryBytes * j)];
+        if (read)
+            for (int j = 0; j < k; ++j)
+                values[done + j] = reply[size_t(4 + EntryBytes * j)];
         done += k;
         if (k < perPacket) // the last packet, sent even when it holds no entry
-            return true;
-    }
-}
-
-bool usb_link::runListWrite(int count, const uchar *entries)
-{
-    const int perPacket = (packetSize - 2) / EntryBytes;
-    std::vector<uchar> request(static_cast<size_t>(packetSize)), reply(request.size());
-    int done = 0;
-    for (;;) {
-        const int k = std::min(perPacket, count - done);
-        request[0] = command;
-        request[1] = uchar(EntryBytes * k);
-        for (int j = 0; j < k; ++j) {
-            const uchar *entry = entries + (done + j) * EntryBytes;
-            request[2 + EntryBytes * j] = entry[0] | writeFlag;
-            request[3 + EntryBytes * j] = entry[1];
-            request[4 + EntryBytes * j] = entry[2];
-        }
-        if (!exchange(request.data(), 2 + EntryBytes * k, reply.data(), 0))
-            return false;
-        done += k;
-        if (k < perPacket)
             return true;
     }
 }
@@ -281,7 +260,7 @@ bool usb_link::readRegisterList(int count, uchar *entries)
         return false;
     OpenCycle cycle([this] { closeDevice(); });
     std::vector<uchar> values(static_cast<size_t>(count));
-    if (!runListRead(count, entries, values.data()))
+    if (!runList(true, count, entries, values.data()))
         return false;
     for (int i = 0; i < count; ++i)
         entries[i * EntryBytes + 2] = values[size_t(i)];
@@ -296,7 +275,7 @@ bool usb_link::writeRegisterList(int count, uchar *entries)
     if (!openDevice())
         return false;
     OpenCycle cycle([this] { closeDevice(); });
-    return runListWrite(count, entries);
+    return runList(false, count, entries, nullptr);
 }
 
 bool usb_link::readBlock(int first, int count, uchar *values)

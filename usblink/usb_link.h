@@ -77,8 +77,8 @@ private:
     // One request and its reply; true when the request went out whole and at least
     // replyNeeded bytes came back.
     bool exchange(uchar *request, int length, uchar *reply, int replyNeeded);
-    bool runListRead(int count, const uchar *entries, uchar *values);
-    bool runListWrite(int count, const uchar *entries);
+    // values receives the read values; nullptr for a write.
+    bool runList(bool read, int count, const uchar *entries, uchar *values);
     bool runBlock(bool read, int first, int count, uchar *values);
     bool entriesAddressable(int count, const uchar *entries) const;
     static QString deviceName(libusb_device *device, quint16 vendor, quint16 product);
