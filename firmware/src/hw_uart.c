@@ -31,14 +31,26 @@
 #define PAUSE_AFTER_REPLY 1000
 #define PAUSE_PER_SAMPLE 20
 #define PAUSE_PER_WORD 2000
-#define PAUSE(passes) for (k = 0; k < (passes); k++) { }
-
-/* A receive stores into bits 7-0 of a 32-bit variable. */
-_Static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "byte 0 of a word must be bits 7-0");
-#define LOW_BYTE(word) ((u8 *)&(word))
 
 u32 SourceAddress[SOURCE_WORDS] __attribute__((aligned(32)));
 XUartPs Uart_Ps;
+
+/* The counter is main's k; volatile, so every pass really runs. */
+static inline void cmd_pause(volatile int *k, int passes)
+{
+    for (*k = 0; *k < passes; (*k)++) {
+    }
+}
+
+/* A receive stores into bits 7-0 of a 32-bit variable. */
+_Static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "byte 0 of a word must be bits 7-0");
+
+/* Zero bytes are skipped: the variable stays 0 until a non-zero byte comes. */
+static inline void cmd_wait_for_data(u32 *data)
+{
+    while (*data == 0)
+        (void)XUartPs_Recv(&Uart_Ps, (u8 *)data, 1);
+}
 
 int UartPs(u16 DeviceId, u32 data)
 {
@@ -71,7 +83,7 @@ int main(void)
 
     for (;;) {
         /* nothing arrived: the last byte stays, and an unknown one matches nothing */
-        (void)XUartPs_Recv(&Uart_Ps, LOW_BYTE(data_uart_rx), 1);
+        (void)XUartPs_Recv(&Uart_Ps, (u8 *)&data_uart_rx, 1);
 
         switch (data_uart_rx) {
         case CMD_IDENTIFY:
@@ -81,16 +93,15 @@ int main(void)
 
         case CMD_REG_READ:
             data_uart_rx = 0;
-            while (data_uart_rx == 0)
-                (void)XUartPs_Recv(&Uart_Ps, LOW_BYTE(data_uart_rx), 1);
+            cmd_wait_for_data(&data_uart_rx);
             led_val = data_uart_rx + ACCESS_READ;
             Xil_Out32(LED_BASE + SLV_REG1, led_val);
-            PAUSE(DELAY);
+            cmd_pause(&k, DELAY);
             SourceAddress[1] = Xil_In32(LED_BASE + SLV_REG1);
-            PAUSE(DELAY);
+            cmd_pause(&k, DELAY);
             /* resets the receive queue: the host waits for the reply first */
             (void)UartPs(UART_DEVICE_ID, SourceAddress[1]);
-            PAUSE(PAUSE_AFTER_REPLY);
+            cmd_pause(&k, PAUSE_AFTER_REPLY);
             led_val = 0;
             Xil_Out32(LED_BASE + SLV_REG1, led_val);
             data_uart_rx = 0;
@@ -98,13 +109,11 @@ int main(void)
 
         case CMD_REG_WRITE:
             data_uart_rx = 0;
-            while (data_uart_addr == 0)
-                (void)XUartPs_Recv(&Uart_Ps, LOW_BYTE(data_uart_addr), 1);
-            while (data_uart_rx == 0)
-                (void)XUartPs_Recv(&Uart_Ps, LOW_BYTE(data_uart_rx), 1);
+            cmd_wait_for_data(&data_uart_addr);
+            cmd_wait_for_data(&data_uart_rx);
             led_val = (data_uart_rx << ACCESS_VALUE_SHIFT) + data_uart_addr + ACCESS_WRITE;
             Xil_Out32(LED_BASE + SLV_REG1, led_val);
-            PAUSE(DELAY);
+            cmd_pause(&k, DELAY);
             led_val = 0;
             Xil_Out32(LED_BASE + SLV_REG1, led_val);
             data_uart_addr = 0;
@@ -113,8 +122,7 @@ int main(void)
 
         case CMD_CAPTURE_LENGTH: {
             data_uart_rx = 0;
-            while (data_uart_rx == 0)
-                (void)XUartPs_Recv(&Uart_Ps, LOW_BYTE(data_uart_rx), 1);
+            cmd_wait_for_data(&data_uart_rx);
             /* logical shift: always below 2^31, so it fits the signed count */
             u32 words = (0x18000u - (data_uart_rx << 11)) >> 1;
             /* bytes 1-15 and 49-255 ask for more than the buffer holds */
@@ -136,13 +144,13 @@ int main(void)
             for (BuffCnt = 0; BuffCnt < SOURCE_WORDS; BuffCnt++) {
                 Xil_Out32(LED_BASE + SLV_REG0, BuffCnt);
                 SourceAddress[BuffCnt] = Xil_In32(LED_BASE + SLV_REG0);
-                PAUSE(PAUSE_PER_SAMPLE);
+                cmd_pause(&k, PAUSE_PER_SAMPLE);
             }
             for (i = 0; i < data_size; i++) {
                 const u8 word[2] = { (u8)SourceAddress[i], (u8)(SourceAddress[i] >> 8) };
                 /* unchecked: the pause lets the transmit queue empty */
                 (void)XUartPs_Send(&Uart_Ps, word, 2);
-                PAUSE(PAUSE_PER_WORD);
+                cmd_pause(&k, PAUSE_PER_WORD);
             }
             data_uart_rx = 0;
             break;
