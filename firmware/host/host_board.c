@@ -35,6 +35,12 @@ static struct {
     size_t head, count;
 } rx;
 
+static struct {
+    uint8_t bytes[HOST_TX_QUEUE_BYTES];
+    size_t head, count;
+    unsigned polls_per_byte, polls;
+} tx;
+
 static uint8_t line[LINE_BYTES];
 static size_t line_count;
 static struct host_access accesses[LOG_ACCESSES];
@@ -55,6 +61,8 @@ void host_board_reset(void)
 {
     script.used = script.count = script.next = 0;
     rx.head = rx.count = 0;
+    tx.head = tx.count = 0;
+    tx.polls_per_byte = tx.polls = 0;
     line_count = 0;
     access_count = 0;
     dropped = 0;
@@ -75,6 +83,11 @@ int host_board_send(const uint8_t *bytes, size_t count, unsigned refused)
     script.used += count;
     script.count++;
     return 0;
+}
+
+void host_board_slow_line(unsigned polls_per_byte)
+{
+    tx.polls_per_byte = polls_per_byte;
 }
 
 void host_board_fail_lookup(int fail)
@@ -127,10 +140,61 @@ static void clear_rx(void)
     rx.head = rx.count = 0;
 }
 
+static void tx_to_line(void)
+{
+    put_on_line(tx.bytes[tx.head]);
+    tx.head = (tx.head + 1) % HOST_TX_QUEUE_BYTES;
+    tx.count--;
+}
+
+/* The board looks at the transmit queue once: on a slow line, time passes. */
+static void tx_poll(void)
+{
+    if (tx.polls_per_byte == 0 || tx.count == 0)
+        return;
+    if (++tx.polls >= tx.polls_per_byte) {
+        tx.polls = 0;
+        tx_to_line();
+    }
+}
+
+/* 0 when the queue is full. */
+static int tx_take(uint8_t byte)
+{
+    if (tx.polls_per_byte == 0) {
+        put_on_line(byte);
+        return 1;
+    }
+    if (tx.count == HOST_TX_QUEUE_BYTES)
+        return 0;
+    tx.bytes[(tx.head + tx.count) % HOST_TX_QUEUE_BYTES] = byte;
+    tx.count++;
+    return 1;
+}
+
+static void drain_tx(void)
+{
+    while (tx.count > 0)
+        tx_to_line();
+}
+
+/* A reset of the transmit path loses what is still queued. */
+static void clear_tx(void)
+{
+    tx.head = tx.count = 0;
+}
+
+static void reset_paths(void)
+{
+    clear_rx();
+    clear_tx();
+}
+
 /* The firmware polls an empty queue: the host's next write arrives, or,
  * when the script is over, the run ends. */
 static void deliver_next_write(void)
 {
+    drain_tx();  /* the host has read the replies before it writes again */
     if (script.next == script.count) {
         if (running)
             longjmp(stop, 1);
@@ -162,7 +226,7 @@ int XUartPs_CfgInitialize(XUartPs *uart, const XUartPs_Config *cfg, uintptr_t ba
     uart->baud_rate = XUARTPS_DEFAULT_BAUD;
     uart->is_ready = 1;
     baud = XUARTPS_DEFAULT_BAUD;
-    clear_rx();
+    reset_paths();
     return BSP_SUCCESS;
 }
 
@@ -174,7 +238,7 @@ int XUartPs_SetBaudRate(XUartPs *uart, u32 baud_rate)
         return BSP_FAILURE;
     uart->baud_rate = baud_rate;
     baud = baud_rate;
-    clear_rx();
+    reset_paths();
     return BSP_SUCCESS;
 }
 
@@ -202,20 +266,26 @@ u32 XUartPs_Send(XUartPs *uart, const u8 *buffer, u32 count)
 {
     if (uart == NULL || buffer == NULL || !uart->is_ready)
         return 0;
+    tx_poll();
     if (refused_sends > 0) {
         refused_sends--;
         return 0;
     }
-    for (u32 n = 0; n < count; n++)
-        put_on_line(buffer[n]);
-    return count;
+    u32 taken = 0;
+    while (taken < count && tx_take(buffer[taken]))
+        taken++;
+    return taken;
 }
 
 void bsp_putc(u8 byte)
 {
-    while (refused_sends > 0)
-        refused_sends--;  /* waits for room, as on the board */
-    put_on_line(byte);
+    for (;;) {  /* waits for room, as on the board */
+        tx_poll();
+        if (refused_sends > 0)
+            refused_sends--;
+        else if (tx_take(byte))
+            return;
+    }
 }
 
 static void record(uintptr_t address, uint32_t value, int write)

@@ -3,7 +3,10 @@
  * The serial port is a pair of byte queues: what the host sends is scripted
  * as a list of writes, each delivered into the 64-byte receive queue only
  * when the firmware finds that queue empty (a host that waits for replies);
- * what the board sends is appended to one line record. Every Xil_In32 and
+ * what the board sends goes through the 64-byte transmit queue to one line
+ * record. The line keeps up with the board unless a test slows it down; the
+ * transmit queue has emptied by the time the host's next write arrives and
+ * when the run ends. Every Xil_In32 and
  * Xil_Out32 is recorded; the window of the register core goes to the same
  * software model that the emulation build uses (pl_model.h).
  *
@@ -20,6 +23,7 @@ extern "C" {
 #endif
 
 #define HOST_RX_QUEUE_BYTES 64u  /* the UART's receive FIFO */
+#define HOST_TX_QUEUE_BYTES 64u  /* the UART's transmit FIFO */
 
 struct host_access {
     uintptr_t address;
@@ -34,6 +38,11 @@ void host_board_reset(void);
  * next refused_sends send attempts of the board find the transmit queue
  * full. 0, or -1 when the script is full. */
 int host_board_send(const uint8_t *bytes, size_t count, unsigned refused_sends);
+
+/* A slow line: one byte leaves the transmit queue every polls_per_byte looks
+ * the board takes at it (send attempts, waits of the standard output), so the
+ * queue fills. 0, the start value, is a line that takes every byte at once. */
+void host_board_slow_line(unsigned polls_per_byte);
 
 /* The serial port's record is missing: device lookup fails. */
 void host_board_fail_lookup(int fail);

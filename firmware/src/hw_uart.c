@@ -26,7 +26,8 @@
 #define GREETING_LENGTH 5
 #define DEFAULT_DATA_SIZE 0x7FFF  /* kept: by default the last captured word is not sent */
 
-/* Pauses in loop passes; they pace the core and the transmitter. */
+/* Pauses in loop passes. The send waits for room, so the pause per streamed
+ * word no longer guards the transmit queue; kept, it still paces the stream. */
 #define DELAY 10000
 #define PAUSE_AFTER_REPLY 1000
 #define PAUSE_PER_SAMPLE 20
@@ -52,6 +53,14 @@ static inline void cmd_wait_for_data(u32 *data)
         (void)XUartPs_Recv(&Uart_Ps, (u8 *)data, 1);
 }
 
+/* Waits while the transmit queue is full, so no byte is dropped however
+ * slowly the line or the host drains it. */
+static inline void cmd_send_whole(const u8 *bytes, u32 count)
+{
+    for (u32 sent = 0; sent < count;)
+        sent += XUartPs_Send(&Uart_Ps, &bytes[sent], count - sent);
+}
+
 int UartPs(u16 DeviceId, u32 data)
 {
     const XUartPs_Config *config = XUartPs_LookupConfig(DeviceId);
@@ -62,7 +71,7 @@ int UartPs(u16 DeviceId, u32 data)
     (void)XUartPs_SetBaudRate(&Uart_Ps, UART_BAUD);
 
     const u8 bytes[2] = { (u8)data, (u8)(data >> 8) };
-    (void)XUartPs_Send(&Uart_Ps, bytes, 2);
+    cmd_send_whole(bytes, 2);
     return 0;
 }
 
@@ -148,8 +157,7 @@ int main(void)
             }
             for (i = 0; i < data_size; i++) {
                 const u8 word[2] = { (u8)SourceAddress[i], (u8)(SourceAddress[i] >> 8) };
-                /* unchecked: the pause lets the transmit queue empty */
-                (void)XUartPs_Send(&Uart_Ps, word, 2);
+                cmd_send_whole(word, 2);
                 cmd_pause(&k, PAUSE_PER_WORD);
             }
             data_uart_rx = 0;

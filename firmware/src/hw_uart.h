@@ -15,7 +15,8 @@ extern u32 SourceAddress[SOURCE_WORDS];
 extern XUartPs Uart_Ps;
 
 /* Sets the serial port up from scratch (queued bytes either way are lost)
- * and sends bits 7-0, then 15-8 of data. 1 when the port cannot be set up. */
+ * and sends bits 7-0, then 15-8 of data, waiting while the transmit queue is
+ * full. 1 when the port cannot be set up. */
 int UartPs(u16 DeviceId, u32 data);
 
 #ifdef __cplusplus

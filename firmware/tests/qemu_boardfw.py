@@ -2,17 +2,18 @@
 """The emulation image on QEMU's xilinx-zynq-a9, talked to over its serial line.
 
 Each test boots a fresh QEMU with UART 1 (the firmware's port) and UART 0
-(the core model's trace of register words) on TCP sockets of 127.0.0.1 that
-the test listens on: QEMU connects before the guest starts, so no byte is
-lost, and the kernel picks a free port for every run. TCP, not a Unix
-socket: the stream is sent two bytes at a time, and a Unix socket charges a
-whole buffer to each write, so a reader pausing for a few milliseconds makes
-the emulated UART report a full transmit queue and the stream lose words (the
-firmware does not look at the count, as on the board). Every wait has a
-deadline; QEMU is stopped by its own process id.
+(the core model's trace of register words) on sockets that the test listens
+on: QEMU connects before the guest starts, so no byte is lost. TCP sockets of
+127.0.0.1 by default, the kernel picking a free port for every run. A Unix
+socket charges a whole buffer to each small write, so there a reader that
+stalls makes the emulated UART report a full transmit queue within a few
+hundred bytes, as a slow host does on the board: the stalled-reader tests use
+one. Every wait has a deadline; QEMU is stopped by its own
+process id.
 """
 import argparse
 import os
+import re
 import shutil
 import signal
 import socket
@@ -26,6 +27,7 @@ ACCEPT_DEADLINE_S = 20.0
 BOOT_DEADLINE_S = 30.0  # QEMU's own start-up takes seconds on a busy machine
 REPLY_DEADLINE_S = 10.0
 STREAM_DEADLINE_S = 60.0
+STREAM_IDLE_S = 10.0  # a stream that pauses this long has stopped
 STOP_DEADLINE_S = 5.0
 
 IDENTIFICATION = b"ZR7415_us_v2 0\r\n"
@@ -45,25 +47,44 @@ def expected_stream(capture, words):
     return bytes(out)
 
 
-class Board:
-    """One QEMU run: serial line on self.uart1, register trace on self.uart0."""
+def stream_fault(stream, expected):
+    """None when the stream is the expected one, else where it differs."""
+    if stream == expected:
+        return None
+    first = next((i for i in range(min(len(stream), len(expected))) if stream[i] != expected[i]),
+                 min(len(stream), len(expected)))
+    return ("%d of %d bytes, the first difference at byte %d: %r, expected %r"
+            % (len(stream), len(expected), first, stream[first:first + 8],
+               expected[first:first + 8]))
 
-    def __init__(self, elf):
+
+class Board:
+    """One QEMU run: serial line on self.uart1, register trace on self.uart0.
+
+    uart1_unix puts the serial line on a Unix socket; debug_stub opens QEMU's
+    debugger stub, reached by debug_stub_path."""
+
+    def __init__(self, elf, uart1_unix=False, debug_stub=False):
         self.workdir = tempfile.mkdtemp(prefix="boardfw-qemu-")
         self.proc = None
         self.uart0 = self.uart1 = None
         self.trace = b""
-        listeners = [self._listen(), self._listen()]
+        self.debug_stub_path = os.path.join(self.workdir, "gdb.sock")
+        uart1_path = os.path.join(self.workdir, "uart1.sock")
+        listeners = [self._listen(), self._listen(uart1_path if uart1_unix else None)]
         try:
-            ports = [l.getsockname()[1] for l in listeners]
+            uart0 = "socket,id=uart0,host=127.0.0.1,port=%d,nodelay=on" % listeners[0].getsockname()[1]
+            uart1 = ("socket,id=uart1,path=" + uart1_path if uart1_unix else
+                     "socket,id=uart1,host=127.0.0.1,port=%d,nodelay=on" % listeners[1].getsockname()[1])
+            stub = (["-chardev", "socket,id=gdb,path=%s,server=on,wait=off" % self.debug_stub_path,
+                     "-gdb", "chardev:gdb"] if debug_stub else [])
             self.log_path = os.path.join(self.workdir, "qemu.log")
             with open(self.log_path, "wb") as log:
                 self.proc = subprocess.Popen(
                     [QEMU, "-M", "xilinx-zynq-a9", "-display", "none", "-monitor", "none",
-                     "-chardev", "socket,id=uart0,host=127.0.0.1,port=%d,nodelay=on" % ports[0],
-                     "-chardev", "socket,id=uart1,host=127.0.0.1,port=%d,nodelay=on" % ports[1],
-                     "-serial", "chardev:uart0", "-serial", "chardev:uart1",
-                     "-kernel", elf],
+                     "-chardev", uart0, "-chardev", uart1,
+                     "-serial", "chardev:uart0", "-serial", "chardev:uart1"] + stub
+                    + ["-kernel", elf],
                     stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT)
             deadline = time.monotonic() + ACCEPT_DEADLINE_S
             self.uart0 = self._accept(listeners[0], deadline)
@@ -76,9 +97,13 @@ class Board:
                 l.close()
 
     @staticmethod
-    def _listen():
-        s = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-        s.bind(("127.0.0.1", 0))
+    def _listen(path=None):
+        if path:
+            s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+            s.bind(path)
+        else:
+            s = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+            s.bind(("127.0.0.1", 0))
         s.listen(1)
         return s
 
@@ -88,7 +113,8 @@ class Board:
             conn, _ = listener.accept()
         except socket.timeout:
             raise AssertionError("QEMU did not connect: " + self.qemu_output())
-        conn.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+        if conn.family == socket.AF_INET:
+            conn.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
         return conn
 
     def qemu_output(self):
@@ -118,6 +144,25 @@ class Board:
             if not chunk:
                 raise AssertionError("serial line closed after %d bytes: %s"
                                      % (len(data), self.qemu_output()))
+            data += chunk
+        return bytes(data)
+
+    def read_until_quiet(self, count, timeout=STREAM_DEADLINE_S):
+        """Up to count bytes: fewer when the line stays quiet for STREAM_IDLE_S
+        or the deadline passes first."""
+        deadline = time.monotonic() + timeout
+        data = bytearray()
+        while len(data) < count:
+            remaining = deadline - time.monotonic()
+            if remaining <= 0:
+                break
+            self.uart1.settimeout(min(remaining, STREAM_IDLE_S))
+            try:
+                chunk = self.uart1.recv(count - len(data))
+            except socket.timeout:
+                break
+            if not chunk:
+                break
             data += chunk
         return bytes(data)
 
@@ -185,11 +230,9 @@ class BoardOnQemu(unittest.TestCase):
     def test_default_capture_stream(self):
         self.board.send(b"\xa3")
         stream = self.board.read(65534, STREAM_DEADLINE_S)
-        expected = expected_stream(1, 32767)
-        if stream != expected:
-            first = next(i for i in range(len(stream)) if stream[i] != expected[i])
-            self.fail("stream differs from byte %d on: %r, expected %r"
-                      % (first, stream[first:first + 8], expected[first:first + 8]))
+        fault = stream_fault(stream, expected_stream(1, 32767))
+        if fault:
+            self.fail(fault)
         self.board.send(b"\x91")
         self.assertEqual(self.board.read(len(GREETING)), GREETING, "nothing after the stream")
 
@@ -200,6 +243,26 @@ class BoardOnQemu(unittest.TestCase):
         self.board.send(b"\x77\x30\xa3\x91")
         self.assertEqual(self.board.read(len(GREETING)), GREETING)
         self.assertEqual(self.board.trace_lines(2), ["REG0 <- 00008000", "REG0 <- 00008000"])
+
+
+class StalledReaderOnQemu(unittest.TestCase):
+    """A host that stops reading for a while: the transmit queue fills and the
+    firmware must wait for room, not drop words."""
+
+    def test_stream_complete(self):
+        for stall_s in (0.2, 1.0):
+            with self.subTest(stall_s=stall_s):
+                board = Board(ELF, uart1_unix=True)
+                self.addCleanup(board.stop)
+                self.assertEqual(board.read(2, BOOT_DEADLINE_S), b"\x00\x00")
+                board.send(b"\xa3")
+                time.sleep(stall_s)  # the stall under test, not a wait for an event
+                stream = board.read_until_quiet(65534)
+                fault = stream_fault(stream, expected_stream(1, 32767))
+                if fault:
+                    self.fail(fault)
+                board.send(b"\x91")
+                self.assertEqual(board.read(len(GREETING)), GREETING, "nothing after the stream")
 
 
 class HardwareImageOnQemu(unittest.TestCase):

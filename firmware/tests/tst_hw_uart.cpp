@@ -45,10 +45,12 @@ QStringList describe(const QVector<host_access> &accesses)
 }
 
 // Boots the stand-in and plays the host's writes, each sent after the board
-// has taken the previous one.
-Session runBoard(const QList<QByteArray> &writes, unsigned refusedSends = 0)
+// has taken the previous one; pollsPerByte slows the line down.
+Session runBoard(const QList<QByteArray> &writes, unsigned refusedSends = 0,
+                 unsigned pollsPerByte = 0)
 {
     host_board_reset();
+    host_board_slow_line(pollsPerByte);
     for (int n = 0; n < writes.size(); n++) {
         const QByteArray &w = writes.at(n);
         if (host_board_send(reinterpret_cast<const uint8_t *>(w.constData()), size_t(w.size()),
@@ -121,6 +123,8 @@ private slots:
     void captureRefillsBuffer();
     void fullTransmitQueue_data();
     void fullTransmitQueue();
+    void slowLine_data();
+    void slowLine();
     void missingSerialPort();
 };
 
@@ -274,6 +278,8 @@ void tst_hw_uart::fullTransmitQueue_data()
     QTest::newRow("greeting, once") << QByteArray("\x91") << 1u << QByteArray("WR_OK");
     QTest::newRow("greeting, often") << QByteArray("\x91") << 1000u << QByteArray("WR_OK");
     QTest::newRow("identify") << QByteArray("\x11") << 7u << Identification;
+    QTest::newRow("read reply") << QByteArray("\x55\x12") << 3u << bytes({0x00, 0x12});
+    QTest::newRow("stream") << QByteArray("\x77\x2f\xa3") << 5u << expectedStream(1, 1024);
 }
 
 void tst_hw_uart::fullTransmitQueue()
@@ -284,6 +290,37 @@ void tst_hw_uart::fullTransmitQueue()
 
     const Session s = runBoard({command}, refusedSends);
     QCOMPARE(s.line, StartupBytes + reply);
+}
+
+void tst_hw_uart::slowLine_data()
+{
+    QTest::addColumn<QList<QByteArray>>("writes");
+    QTest::addColumn<unsigned>("pollsPerByte");
+    QTest::addColumn<QByteArray>("reply");
+
+    // the pauses are no time on the host: only the board's waits let the queue drain
+    QTest::newRow("default stream, a byte a poll")
+        << QList<QByteArray>{"\xa3"} << 1u << expectedStream(1, DefaultStreamWords);
+    QTest::newRow("default stream, a byte every 7 polls")
+        << QList<QByteArray>{"\xa3"} << 7u << expectedStream(1, DefaultStreamWords);
+    QTest::newRow("read reply")
+        << QList<QByteArray>{"\x66\x12\x5a", "\x55\x12"} << 7u << bytes({0x5a, 0x12});
+    QTest::newRow("stream, then the greeting and a read")
+        << QList<QByteArray>{"\x77\x2f\xa3\x91", "\x55\x12"} << 3u
+        << expectedStream(1, 1024) + "WR_OK" + bytes({0x00, 0x12});
+    QTest::newRow("identify twice")
+        << QList<QByteArray>{"\x11\x11"} << 5u << Identification + Identification;
+}
+
+void tst_hw_uart::slowLine()
+{
+    QFETCH(QList<QByteArray>, writes);
+    QFETCH(unsigned, pollsPerByte);
+    QFETCH(QByteArray, reply);
+
+    const Session s = runBoard(writes, 0, pollsPerByte);
+    const QByteArray expected = StartupBytes + reply;
+    QVERIFY2(s.line == expected, firstDifference(s.line, expected).constData());
 }
 
 void tst_hw_uart::missingSerialPort()
