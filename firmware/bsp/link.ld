@@ -5,6 +5,7 @@ ENTRY(_vector_table)
 STACK_SIZE = 0x2000;            /* main stack (supervisor mode) */
 HEAP_SIZE = 0x2000;             /* reserved; nothing allocates */
 EXCEPTION_STACK_SIZE = 0x400;   /* each of UND, ABT, IRQ, FIQ */
+MMU_TABLE_SIZE = 0x4000;        /* 4096 section descriptors; TTBR0 wants it aligned so */
 
 MEMORY
 {
@@ -70,5 +71,12 @@ SECTIONS
         __irq_stack_top = .;
         . += EXCEPTION_STACK_SIZE;
         __fiq_stack_top = .;
+    } > ddr :image
+
+    /* the boot code fills it before the C start-up zeroes .bss */
+    .mmu_table (NOLOAD) : ALIGN(MMU_TABLE_SIZE) {
+        __mmu_table = .;
+        . += MMU_TABLE_SIZE;
+        __mmu_table_end = .;
     } > ddr :image
 }

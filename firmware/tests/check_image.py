@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Checks the layout of the board images with readelf: what the loaders and
 the start-up rely on (entry, one loadable segment, hard float, buffer,
-stack and heap)."""
+stack, heap and translation table)."""
 import argparse
 import re
 import subprocess
@@ -11,6 +11,7 @@ LOAD_ADDRESS = 0x00100000
 STACK_SIZE = 0x2000
 HEAP_SIZE = 0x2000
 CAPTURE_BUFFER_BYTES = 32768 * 4
+MMU_TABLE_BYTES = 4096 * 4  # TTBR0 takes it aligned on its size
 
 
 def readelf(tool, *args):
@@ -50,7 +51,8 @@ def check(tool, elf):
 
     sym = symbols(tool, elf)
     for name in ("_vector_table", "SourceAddress", "Uart_Ps", "__stack_bottom", "__stack_top",
-                 "__heap_start", "__heap_end", "__bss_start__", "__bss_end__", "main", "UartPs"):
+                 "__heap_start", "__heap_end", "__bss_start__", "__bss_end__", "main", "UartPs",
+                 "__mmu_table", "__mmu_table_end"):
         expect(name in sym, "no symbol " + name)
     if faults:
         return faults
@@ -64,6 +66,12 @@ def check(tool, elf):
     expect(sym["__stack_top"][0] - sym["__stack_bottom"][0] == STACK_SIZE, "main stack size")
     expect(sym["__stack_top"][0] % 8 == 0, "main stack top not 8-byte aligned")
     expect(sym["__heap_end"][0] - sym["__heap_start"][0] == HEAP_SIZE, "heap size")
+    table, table_end = sym["__mmu_table"][0], sym["__mmu_table_end"][0]
+    expect(table % MMU_TABLE_BYTES == 0 and table_end - table == MMU_TABLE_BYTES,
+           "translation table at 0x%x to 0x%x" % (table, table_end))
+    # filled before the start-up zeroes .bss
+    expect(table_end <= sym["__bss_start__"][0] or table >= sym["__bss_end__"][0],
+           "translation table in the zeroed data")
     return faults
 
 

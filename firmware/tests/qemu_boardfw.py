@@ -8,7 +8,8 @@ on: QEMU connects before the guest starts, so no byte is lost. TCP sockets of
 socket charges a whole buffer to each small write, so there a reader that
 stalls makes the emulated UART report a full transmit queue within a few
 hundred bytes, as a slow host does on the board: the stalled-reader tests use
-one. Every wait has a deadline; QEMU is stopped by its own
+one. QEMU's debugger stub, on a Unix socket as well, reads the processor's
+control registers back. Every wait has a deadline; QEMU is stopped by its own
 process id.
 """
 import argparse
@@ -197,6 +198,91 @@ class Board:
         shutil.rmtree(self.workdir, ignore_errors=True)
 
 
+class DebugStub:
+    """QEMU's debugger stub (the gdb remote protocol, no gdb needed). The
+    emulated processor stops while the stub is attached and runs on after
+    detach()."""
+
+    def __init__(self, path, timeout=REPLY_DEADLINE_S):
+        self.timeout = timeout
+        self.buffer = b""
+        self.sock = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        deadline = time.monotonic() + timeout
+        while True:
+            try:
+                self.sock.connect(path)
+                break
+            except OSError:
+                if time.monotonic() > deadline:
+                    raise AssertionError("no debugger stub at " + path)
+                time.sleep(0.05)
+        self.request("?")
+        self.registers = self._system_register_numbers()
+
+    def close(self):
+        self.sock.close()
+
+    def request(self, body):
+        payload = body.encode("ascii")
+        self.sock.sendall(b"$%s#%02x" % (payload, sum(payload) & 0xFF))
+        deadline = time.monotonic() + self.timeout
+        while True:
+            m = re.match(rb"\+*\$([^#]*)#[0-9a-fA-F]{2}", self.buffer)
+            if m:
+                self.buffer = self.buffer[m.end():]
+                self.sock.sendall(b"+")
+                reply = m.group(1).decode("ascii")
+                # the stub reports the stop of the attach on its own as well
+                if body == "?" or not reply.startswith("T"):
+                    return reply
+                continue
+            remaining = deadline - time.monotonic()
+            if remaining <= 0:
+                raise AssertionError("debugger stub gave no reply to %r" % body)
+            self.sock.settimeout(remaining)
+            try:
+                chunk = self.sock.recv(4096)
+            except socket.timeout:
+                continue
+            if not chunk:
+                raise AssertionError("debugger stub closed")
+            self.buffer += chunk
+
+    def _document(self, name):
+        text, offset = "", 0
+        while True:
+            reply = self.request("qXfer:features:read:%s:%x,800" % (name, offset))
+            if reply[:1] not in ("m", "l"):
+                raise AssertionError("no %s from the debugger stub: %r" % (name, reply))
+            text += reply[1:]
+            offset += len(reply) - 1
+            if reply[0] == "l":
+                return text
+
+    def _system_register_numbers(self):
+        numbers = {}
+        for name in re.findall(r'href="([^"]+)"', self._document("target.xml")):
+            for reg in re.findall(r"<reg [^>]*>", self._document(name)):
+                n, number = re.search(r'name="([^"]+)"', reg), re.search(r'regnum="(\d+)"', reg)
+                if n and number:
+                    numbers[n.group(1)] = int(number.group(1))
+        return numbers
+
+    def register(self, *names):
+        """A 32-bit register by the first of its names the stub knows."""
+        name = next((n for n in names if n in self.registers), None)
+        if name is None:
+            raise AssertionError("the debugger stub has none of %s" % (names,))
+        return int.from_bytes(bytes.fromhex(self.request("p%x" % self.registers[name])), "little")
+
+    def word(self, address):
+        return int.from_bytes(bytes.fromhex(self.request("m%x,4" % address)), "little")
+
+    def detach(self):
+        self.request("D")
+        self.close()
+
+
 class BoardOnQemu(unittest.TestCase):
     def setUp(self):
         self.board = Board(ELF)
@@ -263,6 +349,61 @@ class StalledReaderOnQemu(unittest.TestCase):
                     self.fail(fault)
                 board.send(b"\x91")
                 self.assertEqual(board.read(len(GREETING)), GREETING, "nothing after the stream")
+
+
+# Short-descriptor sections of the translation table: 1 MB each, identity map.
+SECTION_FAULT = 0x00000000
+SECTION_NORMAL_WRITE_BACK = 0x00001C0E   # TEX 001, C, B: write-back, write-allocate
+SECTION_DEVICE = 0x00000C16              # B: device; XN
+SECTION_STRONGLY_ORDERED = 0x00000C12    # XN
+SCTLR_M, SCTLR_A, SCTLR_C, SCTLR_Z, SCTLR_I = 1 << 0, 1 << 1, 1 << 2, 1 << 11, 1 << 12
+SCTLR_TRE = 1 << 28
+
+
+class CachesOnQemu(unittest.TestCase):
+    """Both images boot with the translation table, the caches and branch
+    prediction on; the debugger stub reads the control registers and the
+    table back, and the board serves commands after."""
+
+    SECTIONS = [  # megabyte, what it holds, its descriptor's attributes
+        (0x001, "the image in DDR", SECTION_NORMAL_WRITE_BACK),
+        (0x3FF, "the top of DDR", SECTION_NORMAL_WRITE_BACK),
+        (0x400, "the first programmable-logic window", SECTION_STRONGLY_ORDERED),
+        (0x43C, "the register core", SECTION_STRONGLY_ORDERED),
+        (0xBFF, "the second programmable-logic window", SECTION_STRONGLY_ORDERED),
+        (0xC00, "nothing", SECTION_FAULT),
+        (0xE00, "the UARTs", SECTION_DEVICE),
+        (0xF8F, "the processor's private timers", SECTION_DEVICE),
+        (0xFFF, "the top of the address space", SECTION_DEVICE),
+    ]
+
+    def test_boots_with_caches(self):
+        images = [("emulation image", ELF)]
+        if HARDWARE_ELF:
+            images.append(("board image", HARDWARE_ELF))
+        for what, elf in images:
+            with self.subTest(image=what):
+                board = Board(elf, debug_stub=True)
+                self.addCleanup(board.stop)
+                self.assertEqual(board.read(2, BOOT_DEADLINE_S), b"\x00\x00")
+                stub = DebugStub(board.debug_stub_path)
+                self.addCleanup(stub.close)
+                sctlr = stub.register("SCTLR")
+                for bit, name in ((SCTLR_M, "MMU"), (SCTLR_C, "data cache"),
+                                  (SCTLR_I, "instruction cache"), (SCTLR_Z, "branch prediction")):
+                    self.assertTrue(sctlr & bit, "%s off: SCTLR %08x" % (name, sctlr))
+                self.assertFalse(sctlr & (SCTLR_A | SCTLR_TRE), "SCTLR %08x" % sctlr)
+                self.assertEqual(stub.register("TTBCR"), 0, "TTBR0 alone translates")
+                self.assertEqual(stub.register("DACR") & 3, 1, "domain 0 checks permissions")
+                table = stub.register("TTBR0_EL1", "TTBR0", "TTBR0_S") & ~0x3FFF
+                for megabyte, holds, attributes in self.SECTIONS:
+                    expected = (megabyte << 20) | attributes if attributes else SECTION_FAULT
+                    descriptor = stub.word(table + 4 * megabyte)
+                    self.assertEqual(descriptor, expected, "section %03x (%s): %08x, expected %08x"
+                                     % (megabyte, holds, descriptor, expected))
+                stub.detach()
+                board.send(b"\x91")
+                self.assertEqual(board.read(len(GREETING)), GREETING, "runs on after the stub")
 
 
 class HardwareImageOnQemu(unittest.TestCase):
