@@ -182,6 +182,7 @@ static void drain_tx(void)
 static void clear_tx(void)
 {
     tx.head = tx.count = 0;
+    tx.polls = 0;
 }
 
 static void reset_paths(void)

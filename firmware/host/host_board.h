@@ -6,9 +6,10 @@
  * what the board sends goes through the 64-byte transmit queue to one line
  * record. The line keeps up with the board unless a test slows it down; the
  * transmit queue has emptied by the time the host's next write arrives and
- * when the run ends. Every Xil_In32 and
- * Xil_Out32 is recorded; the window of the register core goes to the same
- * software model that the emulation build uses (pl_model.h).
+ * when the run ends, and a reset of the port's paths empties both queues, the
+ * bytes in them lost. Every Xil_In32 and Xil_Out32 is recorded; the window of
+ * the register core goes to the same software model that the emulation build
+ * uses (pl_model.h).
  *
  * host_board_run boots the firmware from reset and returns when it polls for
  * a byte that will never come. Single-threaded; not reentrant. */
