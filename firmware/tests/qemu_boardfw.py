@@ -349,6 +349,7 @@ class StalledReaderOnQemu(unittest.TestCase):
                     self.fail(fault)
                 board.send(b"\x91")
                 self.assertEqual(board.read(len(GREETING)), GREETING, "nothing after the stream")
+                board.stop()  # one emulator at a time
 
 
 # Short-descriptor sections of the translation table: 1 MB each, identity map.
@@ -404,6 +405,7 @@ class CachesOnQemu(unittest.TestCase):
                 stub.detach()
                 board.send(b"\x91")
                 self.assertEqual(board.read(len(GREETING)), GREETING, "runs on after the stub")
+                board.stop()
 
 
 class HardwareImageOnQemu(unittest.TestCase):
