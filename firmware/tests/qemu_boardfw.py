@@ -59,6 +59,23 @@ def stream_fault(stream, expected):
                expected[first:first + 8]))
 
 
+def receive(sock, size, deadline, awaited):
+    """Up to size bytes, at least one, before the deadline; a failure says
+    what was awaited (awaited() gives the text)."""
+    while True:
+        remaining = deadline - time.monotonic()
+        if remaining <= 0:
+            raise AssertionError("nothing more by the deadline: " + awaited())
+        sock.settimeout(remaining)
+        try:
+            chunk = sock.recv(size)
+        except socket.timeout:
+            continue
+        if not chunk:
+            raise AssertionError("closed: " + awaited())
+        return chunk
+
+
 class Board:
     """One QEMU run: serial line on self.uart1, register trace on self.uart0.
 
@@ -133,19 +150,9 @@ class Board:
         deadline = time.monotonic() + timeout
         data = bytearray()
         while len(data) < count:
-            remaining = deadline - time.monotonic()
-            if remaining <= 0:
-                raise AssertionError("%d of %d bytes by the deadline, ending %r"
-                                     % (len(data), count, bytes(data[-16:])))
-            self.uart1.settimeout(remaining)
-            try:
-                chunk = self.uart1.recv(count - len(data))
-            except socket.timeout:
-                continue
-            if not chunk:
-                raise AssertionError("serial line closed after %d bytes: %s"
-                                     % (len(data), self.qemu_output()))
-            data += chunk
+            data += receive(self.uart1, count - len(data), deadline,
+                            lambda: "%d of %d bytes, ending %r (%s)"
+                            % (len(data), count, bytes(data[-16:]), self.qemu_output()))
         return bytes(data)
 
     def read_until_quiet(self, count, timeout=STREAM_DEADLINE_S):
@@ -171,17 +178,7 @@ class Board:
         """The first count lines of the register trace."""
         deadline = time.monotonic() + timeout
         while self.trace.count(b"\r\n") < count:
-            remaining = deadline - time.monotonic()
-            if remaining <= 0:
-                raise AssertionError("trace by the deadline: %r" % self.trace)
-            self.uart0.settimeout(remaining)
-            try:
-                chunk = self.uart0.recv(4096)
-            except socket.timeout:
-                continue
-            if not chunk:
-                raise AssertionError("trace line closed: %r" % self.trace)
-            self.trace += chunk
+            self.trace += receive(self.uart0, 4096, deadline, lambda: "trace %r" % self.trace)
         return self.trace.decode("ascii").split("\r\n")[:count]
 
     def stop(self):
@@ -236,17 +233,8 @@ class DebugStub:
                 if body == "?" or not reply.startswith("T"):
                     return reply
                 continue
-            remaining = deadline - time.monotonic()
-            if remaining <= 0:
-                raise AssertionError("debugger stub gave no reply to %r" % body)
-            self.sock.settimeout(remaining)
-            try:
-                chunk = self.sock.recv(4096)
-            except socket.timeout:
-                continue
-            if not chunk:
-                raise AssertionError("debugger stub closed")
-            self.buffer += chunk
+            self.buffer += receive(self.sock, 4096, deadline,
+                                   lambda: "debugger stub's reply to %r" % body)
 
     def _document(self, name):
         text, offset = "", 0
