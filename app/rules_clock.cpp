@@ -4,7 +4,6 @@
 
 #include <QComboBox>
 #include <QLabel>
-#include <QMutexLocker>
 #include <QSpinBox>
 
 #include "clockrules.h"
@@ -68,11 +67,7 @@ constexpr std::array<AgcLevel, 4> agcLevels = {{
 void reannounceInStep(const RuleRun &run, QComboBox *combo, const QString &field)
 {
     if (const part *record = run.map.fieldsByName.value(field)) {
-        uint held;
-        {
-            QMutexLocker lock(&run.map.imagesMutex);
-            held = fieldOfImage(*record, run.map.guiImage);
-        }
+        uint held = run.map.images.field(RegisterImages::GuiImage, *record);
         if (record->inverted)
             held = held == 0 ? 1 : 0;
         if (run.map.getPartValue(field) != held)

@@ -9,6 +9,17 @@ BitCell bitCellAt(int row, int column, int perLine)
     return cell;
 }
 
+BitPlace wrCellOfBit(uint index, int perLine)
+{
+    const int reg = int(index / 8);
+    const int slot = (reg % perLine) * ColumnsPerRegister;
+    BitPlace place;
+    place.row = (reg / perLine) * RowsPerLine + WrRow;
+    place.column = slot + int(index % 8);
+    place.hexColumn = slot + HexPosition;
+    return place;
+}
+
 QString bitCellText(uchar value, int position)
 {
     if (position == HexPosition)

@@ -23,6 +23,16 @@ struct BitCell
 
 BitCell bitCellAt(int row, int column, int perLine);
 
+// The "Wr" cell of bit index `index` with perLine registers per line, and the hexadecimal cell
+// of its register in the same row.
+struct BitPlace
+{
+    int row = WrRow;
+    int column = 0;
+    int hexColumn = HexPosition;
+};
+BitPlace wrCellOfBit(uint index, int perLine);
+
 // Image row text: "0" or "1" for a bit position, two upper-case hex digits for HexPosition.
 QString bitCellText(uchar value, int position);
 

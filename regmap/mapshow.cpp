@@ -1,6 +1,5 @@
 #include "mapshow.h"
 
-#include <QAbstractItemModel>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -8,12 +7,12 @@
 #include <QFont>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMutexLocker>
 #include <QPixmap>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTableView>
 
+#include "bitcell.h"
 #include "tablenamedmodel.h"
 #include "tabletriadamodel.h"
 #include "ui_mapshow.h"
@@ -46,10 +45,12 @@ part *mapshow::fieldInImages(const QString &name) const
 }
 
 mapshow::mapshow(const QString &name, uint registers, QWidget *parent)
-    : QWidget(parent), regCount(registers), mapName(name), ui(new Ui::mapshow)
+    : QWidget(parent), regCount(registers), images(registers),
+      guiImage(images.data(RegisterImages::GuiImage)),
+      icImage(images.data(RegisterImages::IcImage)),
+      cfgImage(images.data(RegisterImages::CfgImage)), mapName(name), ui(new Ui::mapshow)
 {
     ui->setupUi(this);
-    allocateImages();
     setWindowTitle(name);
     ui->spinBox_column_num->setValue(4);
     ui->choose_view->setCurrentIndex(0);
@@ -61,7 +62,9 @@ mapshow::mapshow(const QString &name, uint registers, QWidget *parent)
     ui->RegisterTable->setStyleSheet(QStringLiteral("QTableView::item {padding: 0;}"));
 }
 
-mapshow::mapshow(QWidget *parent) : QWidget(parent), ui(new Ui::mapshow)
+mapshow::mapshow(QWidget *parent)
+    : QWidget(parent), images(0), guiImage(nullptr), icImage(nullptr), cfgImage(nullptr),
+      ui(new Ui::mapshow)
 {
     ui->setupUi(this);
 }
@@ -71,32 +74,29 @@ mapshow::~mapshow()
     // The view outlives this body (children go in ~QWidget): let it draw no freed image.
     ui->RegisterTable->removeEventFilter(this);
     ui->RegisterTable->setModel(nullptr);
-    delete[] guiImage;
-    delete[] icImage;
-    delete[] cfgImage;
 }
 
 void mapshow::setUpView()
 {
     QTableView *view = ui->RegisterTable;
     if (viewMode == 0) {
-        triada = new TableTriadaModel(view, 1, regCount, this, this);
+        triada = new TableTriadaModel(view, 1, regCount, &images, this);
         view->setModel(triada);
-        bitTable = triada;
         view->installEventFilter(this);
         view->setFont(QFont(QStringLiteral("Courier"), ui->spinBox_font_size->value(),
                             QFont::Normal, false));
     } else {
-        view->setModel(new TableNamedModel(this, 0, regCount, this, this));
+        view->setModel(newNamedTable(this));
         TableNamedModel::setUpView(view);
     }
 }
 
-void mapshow::allocateImages()
+TableNamedModel *mapshow::newNamedTable(QObject *parent)
 {
-    guiImage = new uchar[regCount]();
-    icImage = new uchar[regCount]();
-    cfgImage = new uchar[regCount]();
+    auto *table = new TableNamedModel(&images, &bitOwners, regCount, parent);
+    connect(table, &TableNamedModel::fieldEdited, this,
+            [this](const QString &name) { setPartValue(name, guiImage); });
+    return table;
 }
 
 bool mapshow::eventFilter(QObject *watched, QEvent *event)
@@ -113,14 +113,12 @@ void mapshow::resetTable()
 
 int mapshow::cellColumnOfBit(uint index) const
 {
-    const uint perLine = uint(ui->spinBox_column_num->value());
-    return int((index / 8 % perLine) * 9 + index % 8);
+    return wrCellOfBit(index, ui->spinBox_column_num->value()).column;
 }
 
 int mapshow::cellRowOfBit(uint index) const
 {
-    const uint perLine = uint(ui->spinBox_column_num->value());
-    return int((index / 8 / perLine) * 6 + 2);
+    return wrCellOfBit(index, ui->spinBox_column_num->value()).row;
 }
 
 void mapshow::on_spinBox_font_size_valueChanged(int) {}
@@ -134,40 +132,26 @@ part *mapshow::ParseObjName(QString OName)
 
 short mapshow::getBit(uchar *mas, int pos)
 {
-    const uint index = uint(pos);
-    return (mas[index / bitsPerRegister] >> (7 - index % 8)) & 1;
+    return bitOfImage(mas, uint(pos));
 }
 
 void mapshow::setBit(uchar *mas, int pos, int val)
 {
-    const uint index = uint(pos);
-    const int shift = 7 - index % 8;
-    uchar &reg = mas[index / bitsPerRegister];
-    reg = uchar((reg & ~(1u << shift)) | ((val & 1u) << shift));
+    setBitOfImage(mas, uint(pos), val);
 }
 
 uint mapshow::getBrim(uint pos, uint size)
 {
     if (!fitsImages(pos, size))
         return 0;
-    QMutexLocker lock(&imagesMutex);
-    return bitsOfImage(guiImage, pos, size);
+    return images.bits(RegisterImages::GuiImage, pos, size);
 }
 
 void mapshow::setBrim(uint pos, uint size, uint value)
 {
     QVector<quint32> changed;
-    if (fitsImages(pos, size)) {
-        QMutexLocker lock(&imagesMutex);
-        for (uint i = size; i-- > 0;) {
-            const uint index = pos + i;
-            if (uint(getBit(guiImage, int(index))) != (value & 1u)) {
-                setBit(guiImage, int(index), int(value & 1u));
-                changed.append(index);
-            }
-            value >>= 1;
-        }
-    }
+    if (fitsImages(pos, size))
+        changed = images.writeBits(RegisterImages::GuiImage, {pos}, {size}, value);
     changedBits = changed;
     if (isVisible())
         for (quint32 index : changed)
@@ -178,8 +162,7 @@ bool mapshow::isBrimChanged(uint pos, uint size)
 {
     if (!fitsImages(pos, size))
         return false;
-    QMutexLocker lock(&imagesMutex);
-    return bitsOfImage(guiImage, pos, size) != bitsOfImage(icImage, pos, size);
+    return images.bitsDiffer(RegisterImages::GuiImage, RegisterImages::IcImage, pos, size);
 }
 
 uint mapshow::getPartValue(QString OName)
@@ -195,8 +178,7 @@ uint mapshow::getPartValue(QString OName)
         const int index = static_cast<QComboBox *>(w)->currentIndex();
         if (index < 0) {
             // No item stands for the stored code: the image keeps it and is what counts.
-            QMutexLocker lock(&imagesMutex);
-            return fieldOfImage(*field, guiImage);
+            return images.field(RegisterImages::GuiImage, *field);
         }
         value = uint(index);
     } else if (isClass(w, "QSpinBox")) {
@@ -225,22 +207,8 @@ uint mapshow::storePartValue(QString OName)
         static_cast<QComboBox *>(field->widget)->currentIndex() < 0)
         return read;
 
-    QVector<quint32> changed;
-    {
-        QMutexLocker lock(&imagesMutex);
-        uint v = read;
-        for (int p = field->widths.size(); p-- > 0;) {
-            const uint first = field->firstBits.at(p);
-            for (uint i = field->widths.at(p); i-- > 0;) {
-                const uint index = first + i;
-                if (uint(getBit(guiImage, int(index))) != (v & 1u)) {
-                    setBit(guiImage, int(index), int(v & 1u));
-                    changed.append(index);
-                }
-                v >>= 1;
-            }
-        }
-    }
+    const QVector<quint32> changed =
+        images.writeBits(RegisterImages::GuiImage, field->firstBits, field->widths, read);
     for (quint32 index : changed)
         announceBitChanged(index);
     return read;
@@ -251,11 +219,10 @@ void mapshow::setPartValue(QString OName, uchar *mas)
     part *field = fieldInImages(OName);
     if (!field || !field->widget)
         return;
-    uint value;
-    {
-        QMutexLocker lock(&imagesMutex);
-        value = fieldOfImage(*field, mas);
-    }
+    // One of the map's own images is read under its guard; a caller's buffer is its own.
+    const int which = images.imageAt(mas);
+    uint value = which >= 0 ? images.field(RegisterImages::Image(which), *field)
+                            : fieldOfImage(*field, mas);
     if (field->inverted)
         value = value == 0 ? 1 : 0;
 
@@ -291,34 +258,24 @@ void mapshow::setPartValue(QString OName, uchar *mas)
 
 void mapshow::announceBitChanged(uint index)
 {
-    if (!bitTable)
-        return;
-    const int perLine = qMax(1, bitTable->columnCount() / 9);
-    const int reg = int(index / 8);
-    const int row = (reg / perLine) * 6 + 2;
-    const int slot = (reg % perLine) * 9;
-    const QModelIndex bit = bitTable->index(row, slot + int(index % 8));
-    const QModelIndex hex = bitTable->index(row, slot + 8);
-    if (!bit.isValid()) // a register below the last line of the view has no cell
-        return;
-    emit bitTable->dataChanged(bit, bit);
-    emit bitTable->dataChanged(hex, hex);
+    if (triada)
+        triada->bitChanged(index);
 }
 
 void mapshow::dropOldIC()
 {
     if (viewMode == 0 && triada)
-        triada->takeSnapshot(TableTriadaModel::IcImage);
+        triada->takeSnapshot(RegisterImages::IcImage);
 }
 
 void mapshow::dropOldCfg()
 {
     if (viewMode == 0 && triada)
-        triada->takeSnapshot(TableTriadaModel::CfgImage);
+        triada->takeSnapshot(RegisterImages::CfgImage);
 }
 
 void mapshow::dropOldGUI()
 {
     if (viewMode == 0 && triada)
-        triada->takeSnapshot(TableTriadaModel::GuiImage);
+        triada->takeSnapshot(RegisterImages::GuiImage);
 }

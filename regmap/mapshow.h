@@ -4,15 +4,15 @@
 #include <memory>
 
 #include <QMap>
-#include <QMutex>
 #include <QPair>
 #include <QString>
 #include <QVector>
 #include <QWidget>
 
 #include "part.h"
+#include "registerimages.h"
 
-class QAbstractItemModel;
+class TableNamedModel;
 class TableTriadaModel;
 
 namespace Ui {
@@ -24,15 +24,12 @@ class mapshow;
 // that differ from each image's last snapshot.
 //
 // Threads: the window, its form, its model and every slot run on the GUI thread, except
-// dropOldGUI, dropOldIC and dropOldCfg, which transfer jobs call from their own thread. Jobs
-// read and write the three images in place; every access to the images or to the view's
-// snapshots, from either side, holds imagesMutex: the writers', the snapshot copies' and the
-// model's data() (which the view calls while drawing). The mutex is never held while a widget is
-// touched or a signal is emitted, so a control's change signal can re-enter storePartValue, and
-// nothing may call dropOld* or draw the view while holding it. Hold it only around the bytes
-// copied in or out, never across a USB transfer or a file read: the view waits on it while it
-// draws. The snapshot copies emit nothing: the job's completion on the GUI thread calls
-// resetTable to show the new marks.
+// dropOldGUI, dropOldIC and dropOldCfg, which transfer jobs call from their own thread. The
+// images and the snapshots belong to `images`, which guards them: jobs take whole copies and
+// store whole images back through it, so neither side waits across a transfer. guiImage,
+// icImage and cfgImage are its bytes without that guard, for the GUI thread while no job runs
+// (the completion step) and to name an image to setPartValue. The snapshot copies emit
+// nothing: the job's completion on the GUI thread calls resetTable to show the new marks.
 class mapshow : public QWidget
 {
     Q_OBJECT
@@ -46,16 +43,15 @@ public:
 
     quint32 regCount = 0;
     quint32 bitsPerRegister = 8;
-    uchar *guiImage = nullptr; // what the controls hold
-    uchar *icImage = nullptr;  // last read from the chip
-    uchar *cfgImage = nullptr; // last loaded from a map file
+    RegisterImages images; // no registers for the form alone
+    uchar *const guiImage; // what the controls hold; null for the form alone
+    uchar *const icImage;  // last read from the chip
+    uchar *const cfgImage; // last loaded from a map file
     QMap<QString, part *> fieldsByName;                // not owned: live for the whole run
     QMap<quint32, QPair<QWidget *, QString>> bitOwners; // bit index -> control, bit number text
     QString mapName;
     QVector<quint32> changedBits; // bits that the last setBrim changed
 
-    // Guards guiImage, icImage, cfgImage and the view's snapshots across threads.
-    mutable QMutex imagesMutex;
     std::unique_ptr<Ui::mapshow> ui; // the window's form
 
     // Stores the field's control into the GUI image; returns the value read from the control.
@@ -65,6 +61,8 @@ public:
     // Cell of a bit's "Wr" cell with the column spin box's value as registers per line.
     int cellColumnOfBit(uint index) const;
     int cellRowOfBit(uint index) const;
+    // The named register table of this map, its edits shown in the controls; owned by parent.
+    TableNamedModel *newNamedTable(QObject *parent);
 
 public slots:
     void on_spinBox_font_size_valueChanged(int sz);
@@ -77,15 +75,11 @@ public slots:
     uint getBrim(uint pos, uint size);
     void setBrim(uint pos, uint size, uint value);
     bool isBrimChanged(uint pos, uint size);
-    // Snapshots of the chip, file and GUI image for the change marks: any thread, takes
-    // imagesMutex (the caller must not hold it); nothing is redrawn until resetTable.
+    // Snapshots of the chip, file and GUI image for the change marks: any thread; nothing is
+    // redrawn until resetTable.
     void dropOldIC();
     void dropOldCfg();
     void dropOldGUI();
-
-protected:
-    // The bit-table model announcements go to; null until the view has a model.
-    QAbstractItemModel *bitTable = nullptr;
 
 private:
     // A field or bit run that does not lie wholly inside the images (or a window without
@@ -93,7 +87,6 @@ private:
     bool fitsImages(quint64 first, quint64 size) const;
     part *fieldInImages(const QString &name) const;
     void announceBitChanged(uint index);
-    void allocateImages();
     void setUpView();
 
     TableTriadaModel *triada = nullptr; // child of the window; null for a form alone

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include <QBrush>
-#include <QMutexLocker>
 
 #include "bitcell.h"
 
@@ -14,12 +13,10 @@ const char *const rowNames[RowsPerLine] = {"Reg", "Bit", "wr", "rd", "cfg", ""};
 
 } // namespace
 
-RegTableModel::RegTableModel(uchar *const *images, uint regCount, int regsPerRow,
-                             QObject *parent, QMutex *imagesLock)
-    : QAbstractTableModel(parent), regCount(regCount), imagesLock(imagesLock)
+RegTableModel::RegTableModel(const RegisterImages *images, uint regCount, int regsPerRow,
+                             QObject *parent)
+    : QAbstractTableModel(parent), images(images), regCount(regCount)
 {
-    if (images)
-        std::copy(images, images + 3, this->images);
     for (auto &snapshot : oldImages)
         snapshot.assign(regCount, 0);
     layOut(regsPerRow);
@@ -43,10 +40,11 @@ void RegTableModel::setRegsPerRow(int regs)
 
 void RegTableModel::takeSnapshot(int image)
 {
-    if (image < 0 || image > 2 || !images[image] || regCount == 0)
+    if (image < 0 || image > 2 || !images || regCount == 0)
         return;
-    QMutexLocker lock(imagesLock);
-    std::memcpy(oldImages[image].data(), images[image], regCount);
+    const QVector<uchar> live = images->copy(RegisterImages::Image(image));
+    std::memcpy(oldImages[image].data(), live.constData(),
+                std::min(size_t(regCount), size_t(live.size())));
 }
 
 // Cells have no children: a table model counts only at the top.
@@ -70,7 +68,7 @@ QVariant RegTableModel::data(const QModelIndex &index, int role) const
         return QVariant();
 
     const BitCell cell = bitCellAt(index.row(), index.column(), columns / ColumnsPerRegister);
-    const bool shown = uint(cell.reg) < regCount && images[0] && images[1] && images[2];
+    const bool shown = uint(cell.reg) < regCount && images;
     QVariant value;
     QString text;
     bool changed = false;
@@ -84,8 +82,7 @@ QVariant RegTableModel::data(const QModelIndex &index, int role) const
                                                     : QString::number(7 - cell.position);
     } else if (cell.role != GapRow) {
         const int image = cell.role - WrRow;
-        QMutexLocker lock(imagesLock);
-        const uchar live = images[image][cell.reg];
+        const uchar live = images->byte(RegisterImages::Image(image), uint(cell.reg));
         const uchar old = oldImages[image][size_t(cell.reg)];
         value = text = bitCellText(live, cell.position);
         if (cell.position != HexPosition)

@@ -5,22 +5,21 @@
 
 #include <QAbstractTableModel>
 
-class QMutex;
+#include "registerimages.h"
 
 // A bit table of every register of a map, with a fixed number of registers per line.
 // Marks bits that differ from its own snapshots, which start zero and change only through
 // takeSnapshot.
 //
-// Threads: GUI thread. When jobs write the images, pass the lock they hold (the map window's
-// imagesMutex): data() and takeSnapshot() take it, so never call them holding it.
+// Threads: GUI thread; the images may be written meanwhile by a job, through RegisterImages.
 class RegTableModel : public QAbstractTableModel
 {
     Q_OBJECT
 
 public:
-    // images: the GUI, chip and file image pointers, in that order; copied, the images not owned.
-    RegTableModel(uchar *const *images, uint regCount, int regsPerRow, QObject *parent = nullptr,
-                  QMutex *imagesLock = nullptr);
+    // images: the map's images, not owned; null shows "-" everywhere.
+    RegTableModel(const RegisterImages *images, uint regCount, int regsPerRow,
+                  QObject *parent = nullptr);
     ~RegTableModel() override;
 
     void setRegsPerRow(int regs); // fewer than one counts as one
@@ -34,7 +33,7 @@ public:
                         int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
-    uchar *images[3] = {nullptr, nullptr, nullptr};
+    const RegisterImages *images = nullptr;
     int columns = 0;
     int rows = 0;
     uint regCount = 0;
@@ -43,7 +42,6 @@ private:
     void layOut(int regs);
 
     std::vector<uchar> oldImages[3];
-    QMutex *imagesLock = nullptr;
 };
 
 #endif

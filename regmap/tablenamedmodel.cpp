@@ -4,10 +4,9 @@
 
 #include <QBrush>
 #include <QHeaderView>
-#include <QMutexLocker>
 #include <QTableView>
+#include <QWidget>
 
-#include "mapshow.h"
 #include "part.h"
 #include "tables.h"
 
@@ -39,17 +38,12 @@ QString hexByte(uchar value)
 
 } // namespace
 
-TableNamedModel::TableNamedModel(mapshow *owner, int, uint regCount, mapshow *map,
+TableNamedModel::TableNamedModel(RegisterImages *images, const BitOwners *owners, uint regCount,
                                  QObject *parent)
-    : QAbstractTableModel(parent), owner(owner), rows(int(regCount)), map(map)
+    : QAbstractTableModel(parent), rows(int(regCount)), images(images), owners(owners)
 {
     for (auto &snapshot : oldImages)
         snapshot.assign(regCount, 0);
-    if (map) {
-        liveImages[0] = map->guiImage;
-        liveImages[1] = map->icImage;
-        liveImages[2] = map->cfgImage;
-    }
 }
 
 TableNamedModel::~TableNamedModel() = default;
@@ -67,10 +61,10 @@ int TableNamedModel::columnCount(const QModelIndex &parent) const
 
 QString TableNamedModel::ownerText(uint bitIndex) const
 {
-    if (!owner)
+    if (!owners)
         return QStringLiteral("Unused");
-    const auto found = owner->bitOwners.constFind(bitIndex);
-    if (found == owner->bitOwners.constEnd() || !found->first)
+    const auto found = owners->constFind(bitIndex);
+    if (found == owners->constEnd() || !found->first)
         return QStringLiteral("Unused");
     QString name = found->first->objectName().mid(3);
     const int cut = name.indexOf(QLatin1String("_ZR74"));
@@ -83,7 +77,7 @@ QString TableNamedModel::ownerText(uint bitIndex) const
 
 QVariant TableNamedModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= rows || index.column() >= columns || !map)
+    if (!index.isValid() || index.row() >= rows || index.column() >= columns || !images)
         return QVariant();
     const int reg = index.row();
     const int column = index.column();
@@ -97,13 +91,12 @@ QVariant TableNamedModel::data(const QModelIndex &index, int role) const
             return registerNames.value(reg);
         if (isOwnerColumn(column))
             return ownerText(uint(reg) * 8 + uint(column - 4) / 2);
-        QMutexLocker lock(&map->imagesMutex);
         if (column == ValueColumn)
-            return hexByte(liveImages[0][reg]);
+            return hexByte(images->byte(RegisterImages::GuiImage, uint(reg)));
         if (column == DefaultColumn)
-            return hexByte(liveImages[2][reg]);
+            return hexByte(images->byte(RegisterImages::CfgImage, uint(reg)));
         const int bit = 7 - (column - FirstBitColumn) / 2;
-        return QString::number((liveImages[0][reg] >> bit) & 1);
+        return QString::number((images->byte(RegisterImages::GuiImage, uint(reg)) >> bit) & 1);
     }
     case Qt::TextAlignmentRole:
         return int(Qt::AlignLeft);
@@ -111,10 +104,8 @@ QVariant TableNamedModel::data(const QModelIndex &index, int role) const
         return QBrush(reg % 2 == 0 ? QColor(0xFF, 0xFF, 0xFF) : QColor(0xEE, 0xEE, 0xEE));
     case Qt::ForegroundRole: {
         uchar differ = 0;
-        if (column == ValueColumn || isBitColumn(column)) {
-            QMutexLocker lock(&map->imagesMutex);
-            differ = liveImages[0][reg] ^ oldImages[0][size_t(reg)];
-        }
+        if (column == ValueColumn || isBitColumn(column))
+            differ = images->byte(RegisterImages::GuiImage, uint(reg)) ^ oldImages[0][size_t(reg)];
         const bool changed = column == ValueColumn
                                  ? differ != 0
                                  : isBitColumn(column) &&
@@ -128,23 +119,20 @@ QVariant TableNamedModel::data(const QModelIndex &index, int role) const
 
 bool TableNamedModel::setData(const QModelIndex &index, const QVariant &value, int)
 {
-    if (!index.isValid() || index.row() >= rows || !isBitColumn(index.column()) || !map ||
-        !owner)
+    if (!index.isValid() || index.row() >= rows || !isBitColumn(index.column()) || !images ||
+        !owners)
         return false;
     const int reg = index.row();
     const uint bitIndex = uint(reg) * 8 + uint(index.column() - 2) / 2;
-    const auto found = owner->bitOwners.constFind(bitIndex);
+    const auto found = owners->constFind(bitIndex);
     bool isNumber = false;
     const int entered = value.toInt(&isNumber);
-    if (found != owner->bitOwners.constEnd() && found->first && isNumber) {
+    if (found != owners->constEnd() && found->first && isNumber) {
         // The field name as the control's own name carries it, not a guess from the text.
         std::unique_ptr<part> field(parseFieldName(found->first->objectName()));
         if (field) {
-            {
-                QMutexLocker lock(&map->imagesMutex);
-                owner->setBit(map->guiImage, int(bitIndex), entered > 0 ? 1 : 0);
-            }
-            owner->setPartValue(field->name, map->guiImage);
+            images->setBit(RegisterImages::GuiImage, bitIndex, entered > 0 ? 1 : 0);
+            emit fieldEdited(field->name);
         }
     }
     // The value cell and the mark change with the bit.

@@ -1,15 +1,12 @@
 #include "tabletriadamodel.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include <QBrush>
 #include <QHeaderView>
-#include <QMutexLocker>
 #include <QTableView>
 
 #include "bitcell.h"
-#include "mapshow.h"
 
 namespace {
 
@@ -21,18 +18,10 @@ const char *const rowNames[RowsPerLine] = {"Reg", "Bit", "Wr", "Rd", "Cfg", ""};
 
 } // namespace
 
-TableTriadaModel::TableTriadaModel(QTableView *view, int mode, uint regCount, mapshow *map,
-                                   QObject *parent)
-    : QAbstractTableModel(parent), mode(mode), view(view), registerCount(regCount)
+TableTriadaModel::TableTriadaModel(QTableView *view, int mode, uint regCount,
+                                   RegisterImages *images, QObject *parent)
+    : QAbstractTableModel(parent), mode(mode), view(view), registerCount(regCount), images(images)
 {
-    for (auto &snapshot : oldImages)
-        snapshot.assign(regCount, 0);
-    if (map) {
-        liveImages[GuiImage] = map->guiImage;
-        liveImages[IcImage] = map->icImage;
-        liveImages[CfgImage] = map->cfgImage;
-        imagesLock = &map->imagesMutex;
-    }
     if (mode == 1) { // one register on one line until the view has a width
         columns = ColumnsPerRegister;
         rows = RowsPerLine;
@@ -55,7 +44,7 @@ int TableTriadaModel::columnCount(const QModelIndex &parent) const
 bool TableTriadaModel::isShown(int reg) const
 {
     // A map shorter than the table has no bytes behind its last slots.
-    return reg <= lastRegister && uint(reg) < registerCount && liveImages[GuiImage];
+    return reg <= lastRegister && uint(reg) < registerCount && images;
 }
 
 QVariant TableTriadaModel::data(const QModelIndex &index, int role) const
@@ -79,13 +68,11 @@ QVariant TableTriadaModel::data(const QModelIndex &index, int role) const
         text = cell.position == HexPosition ? QStringLiteral("h")
                                             : QString::number(7 - cell.position);
     } else if (cell.role != GapRow) {
-        const int image = cell.role - WrRow;
-        QMutexLocker lock(imagesLock);
-        const uchar live = liveImages[image][cell.reg];
-        const uchar old = oldImages[image][size_t(cell.reg)];
-        text = bitCellText(live, cell.position);
+        const auto image = RegisterImages::Image(cell.role - WrRow);
+        const RegisterImages::Snapshotted bytes = images->withSnapshot(image, uint(cell.reg));
+        text = bitCellText(bytes.live, cell.position);
         if (cell.position != HexPosition)
-            changed = ((live ^ old) >> (7 - cell.position)) & 1;
+            changed = ((bytes.live ^ bytes.snapshot) >> (7 - cell.position)) & 1;
     }
     if (role != Qt::BackgroundRole)
         return text;
@@ -141,14 +128,21 @@ Qt::ItemFlags TableTriadaModel::flags(const QModelIndex &index) const
     return QAbstractTableModel::flags(index); // not editable: a double click opens no editor
 }
 
-void TableTriadaModel::takeSnapshot(Image which)
+void TableTriadaModel::takeSnapshot(RegisterImages::Image which)
 {
-    uchar *live = liveImages[which];
-    const size_t count = std::min(size_t(lastRegister + 1), size_t(registerCount));
-    if (!live || count == 0) // an empty snapshot has no bytes to copy into
+    if (images)
+        images->takeSnapshot(which, std::min(uint(lastRegister + 1), registerCount));
+}
+
+void TableTriadaModel::bitChanged(uint index)
+{
+    const BitPlace place = wrCellOfBit(index, std::max(1, columns / ColumnsPerRegister));
+    const QModelIndex bit = this->index(place.row, place.column);
+    const QModelIndex hex = this->index(place.row, place.hexColumn);
+    if (!bit.isValid())
         return;
-    QMutexLocker lock(imagesLock);
-    std::memcpy(oldImages[which].data(), live, count);
+    emit dataChanged(bit, bit);
+    emit dataChanged(hex, hex);
 }
 
 int TableTriadaModel::registersPerLine(int h)

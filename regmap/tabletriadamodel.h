@@ -1,30 +1,25 @@
 #ifndef REGMAP_TABLETRIADAMODEL_H
 #define REGMAP_TABLETRIADAMODEL_H
 
-#include <vector>
-
 #include <QAbstractTableModel>
 
-class QMutex;
+#include "registerimages.h"
+
 class QTableView;
-class mapshow;
 
 // The register-map window's bit table: registers 0 to lastRegister, each as its number, its bit
 // numbers and its value in the GUI, chip and file images, bits that differ from the image's
 // snapshot marked. Nothing is stored per cell; every cell is computed from the images on demand.
 //
 // Threads: lives on the GUI thread and lays out its view there. takeSnapshot may be called from
-// a job's thread. The live images and the snapshots are read and written only under the map
-// window's imagesMutex, which data() takes itself: never call into the model holding it.
+// a job's thread; the images and their snapshots are the map's RegisterImages, which guards them.
 class TableTriadaModel : public QAbstractTableModel
 {
     Q_OBJECT
 
 public:
-    enum Image { GuiImage, IcImage, CfgImage }; // order of oldImages and liveImages
-
-    // map may be null: the table then shows "-" for every register.
-    TableTriadaModel(QTableView *view, int mode, uint regCount, mapshow *map,
+    // images (not owned) may be null: the table then shows "-" for every register.
+    TableTriadaModel(QTableView *view, int mode, uint regCount, RegisterImages *images,
                      QObject *parent = nullptr);
     ~TableTriadaModel() override;
 
@@ -41,10 +36,12 @@ public:
     bool removeColumns(int position, int count, const QModelIndex &parent = QModelIndex()) override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
-    // Copies registers 0 to lastRegister of one live image into its snapshot. Any thread;
-    // takes imagesMutex, so the caller must not hold it. Emits nothing: the view picks the
-    // new marks up when it is reset or redrawn.
-    void takeSnapshot(Image which);
+    // Copies registers 0 to lastRegister of one image into its snapshot. Any thread. Emits
+    // nothing: the view picks the new marks up when it is reset or redrawn.
+    void takeSnapshot(RegisterImages::Image which);
+    // The GUI image's bit `index` changed: announces its "Wr" cell and its register's hexadecimal
+    // cell, nothing for a register past the last line. GUI thread.
+    void bitChanged(uint index);
 
     // Registers per line of the bit table for a view h pixels wide; at least one.
     static int registersPerLine(int h);
@@ -54,8 +51,6 @@ public:
     int lastRegister = 106; // kept: the GUI-to-file job writes the same registers
     int mode = 1;           // 1: the bit table, the only layout
     QTableView *view = nullptr; // not owned
-    std::vector<uchar> oldImages[3];
-    uchar *liveImages[3] = {nullptr, nullptr, nullptr}; // not owned
 
 public slots:
     // Lays the table out for a view h pixels wide; v, the height, does not matter.
@@ -65,7 +60,7 @@ private:
     bool isShown(int reg) const;
 
     uint registerCount = 0;
-    QMutex *imagesLock = nullptr;
+    RegisterImages *images = nullptr;
 };
 
 #endif

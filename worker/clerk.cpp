@@ -1,7 +1,5 @@
 #include "clerk.h"
 
-#include <cstring>
-
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMutexLocker>
@@ -28,15 +26,6 @@ void appendEntry(QVector<uchar> &entries, int width, int number, uchar value)
         entries.append(uchar((number >> 8) & 0xFF));
     entries.append(uchar(number & 0xFF));
     entries.append(value);
-}
-
-QVector<uchar> copyOf(mapshow *map, uchar *mapshow::*image)
-{
-    QVector<uchar> copy(int(map->regCount));
-    QMutexLocker lock(&map->imagesMutex);
-    if (map->regCount > 0)
-        std::memcpy(copy.data(), map->*image, map->regCount);
-    return copy;
 }
 
 } // namespace
@@ -172,13 +161,7 @@ void clerk::icToGui()
 
     emit percent_up(75);
     map->dropOldIC();
-    {
-        QMutexLocker lock(&map->imagesMutex);
-        if (count > 0) {
-            std::memcpy(map->icImage, values.constData(), size_t(count));
-            std::memcpy(map->guiImage, values.constData(), size_t(count));
-        }
-    }
+    map->images.store(values, {RegisterImages::IcImage, RegisterImages::GuiImage});
     emit percent_up(100);
     finish(QString());
 }
@@ -193,11 +176,11 @@ void clerk::guiToIc()
     // Every map is written, in name order, before the one read-back: a job sends one result.
     for (mapshow *map : qAsConst(maps)) {
         const int count = int(map->regCount);
-        const QVector<uchar> gui = copyOf(map, &mapshow::guiImage);
+        const QVector<uchar> gui = map->images.copy(RegisterImages::GuiImage);
         if (changesOnly) {
             if (style < 0 || style > 2)
                 return finish(QString::fromUtf8("Недокументированная \nкомбинация флагов"));
-            const QVector<uchar> ic = copyOf(map, &mapshow::icImage);
+            const QVector<uchar> ic = map->images.copy(RegisterImages::IcImage);
             QVector<uchar> entries;
             for (int r = 0; r < count; ++r)
                 if (gui.at(r) != ic.at(r))
@@ -392,8 +375,8 @@ void clerk::guiToFile()
     const bool comments = flag("HexComment") != 0;
     const bool changesOnly = flag("ChangesOnly") != 0;
     const bool sections = comments && !changesOnly && map->mapName.contains(QLatin1String("7415"));
-    const QVector<uchar> gui = copyOf(map, &mapshow::guiImage);
-    const QVector<uchar> ic = copyOf(map, &mapshow::icImage);
+    const QVector<uchar> gui = map->images.copy(RegisterImages::GuiImage);
+    const QVector<uchar> ic = map->images.copy(RegisterImages::IcImage);
 
     emit percent_up(0);
     MapFileWriter file(filePath, flag("MergeFile") != 0);

@@ -48,10 +48,10 @@ enum TransferMode : int {
 // refreshes the controls from guiImage and calls mapshow::resetTable.
 //
 // Threads: the object belongs to the GUI thread; run() and the jobs run on its own thread.
-// Image reads and writes hold each map's imagesMutex, never across a USB transfer; stopRequested
-// is the only member the GUI thread may write while the job runs. The one-register read stores
-// "RegisterValue" into serviceFlags through a call queued to the service window, ahead of the
-// result.
+// Jobs read whole copies of the images and store whole images back (mapshow::images), never
+// holding their guard across a USB transfer or a file read; stopRequested is the only member
+// the GUI thread may write while the job runs. The one-register read stores "RegisterValue"
+// into serviceFlags through a call queued to the service window, ahead of the result.
 class clerk : public QThread
 {
     Q_OBJECT

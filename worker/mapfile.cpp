@@ -1,9 +1,6 @@
 #include "mapfile.h"
 
-#include <cstring>
-
 #include <QFile>
-#include <QMutexLocker>
 #include <QSaveFile>
 #include <QStringList>
 #include <QTextCodec>
@@ -145,12 +142,8 @@ void applyGuiLoad(const GuiLoad &load, const QMap<QString, mapshow *> &maps)
             if (entry.key() < map->regCount)
                 fresh[int(entry.key())] = entry.value();
 
-        QMutexLocker lock(&map->imagesMutex);
-        for (auto entry = table.cbegin(); entry != table.cend(); ++entry)
-            if (entry.key() < map->regCount)
-                map->guiImage[entry.key()] = entry.value();
-        if (map->regCount > 0)
-            std::memcpy(map->cfgImage, fresh.constData(), map->regCount);
+        map->images.storeRegisters(RegisterImages::GuiImage, table);
+        map->images.store(fresh, {RegisterImages::CfgImage});
     }
 }
 

@@ -67,7 +67,7 @@ GuiLoad readGuiLoad(QTextStream &in, const QMap<QString, mapshow *> &maps, bool 
                     const std::atomic<bool> &stop);
 
 // Puts a fault-free load into the images: for every map, each value into the GUI image and the
-// file image, the file image 0 where the file names nothing. Takes each map's imagesMutex.
+// file image, the file image 0 where the file names nothing.
 void applyGuiLoad(const GuiLoad &load, const QMap<QString, mapshow *> &maps);
 
 // The file-to-chip work list: register numbers and values in file order, a block marker

@@ -1,6 +1,5 @@
 #include "registercomments.h"
 
-#include <QMutexLocker>
 #include <QVariant>
 #include <QWidget>
 
@@ -149,12 +148,8 @@ QMap<int, QString> commentsOfRegisters(mapshow *map, bool changesOnly)
         for (int p = 0; p < pieces; ++p) {
             const quint32 first = record->firstBits.at(p);
             const quint32 width = record->widths.at(p);
-            int bit = 0;
-            {
-                QMutexLocker lock(&map->imagesMutex);
-                if (first / 8 < map->regCount)
-                    bit = bitOfImage(map->guiImage, first);
-            }
+            const int bit =
+                first / 8 < map->regCount ? map->images.bit(RegisterImages::GuiImage, first) : 0;
             const QString text = fieldText(f, first, map->mapName, bit);
             const qint64 last = (qint64(first) + width - 1) / 8;
             for (qint64 r = first / 8; r <= last; ++r) {

@@ -14,7 +14,7 @@ extern const char *const CommentSeparator;
 // ("<field>_<map>_Expression") among the control's siblings. With changesOnly, fields whose
 // GUI bits equal their chip bits add nothing.
 //
-// GUI thread only: it reads widgets. Takes map->imagesMutex for the images.
+// GUI thread only: it reads widgets.
 QMap<int, QString> commentsOfRegisters(mapshow *map, bool changesOnly);
 
 #endif

@@ -19,7 +19,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QMutexLocker>
 #include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -142,10 +141,11 @@ int main(int argc, char *argv[])
 
         {
             // every register differs from the chip image, so a changes-only write sends all
-            QMutexLocker lock(&map->imagesMutex);
+            QVector<uchar> gui = map->images.copy(RegisterImages::IcImage);
             for (int r = 0; r < Registers; ++r)
-                map->guiImage[r] = uchar(map->icImage[r] ^ 0x5A);
-            map->guiImage[1] = 0x00;
+                gui[r] = uchar(gui[r] ^ 0x5A);
+            gui[1] = 0x00;
+            map->images.store(gui, {RegisterImages::GuiImage});
         }
         const Phases write = timeAction(window, ui->action_GUIIC);
         writeJob.push_back(write.job);

@@ -10,9 +10,10 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QStandardItemModel>
+#include <QTableView>
 
 #include "mapshow.h"
+#include "tabletriadamodel.h"
 
 // A map window with controls bound by hand, as the control binding does it.
 class Fixture
@@ -32,14 +33,6 @@ public:
         records.push_back(std::move(p));
         return w;
     }
-};
-
-// Exposes the protected model hook so that announcements can be observed.
-class ObservedMap : public mapshow
-{
-public:
-    using mapshow::mapshow;
-    void observe(QAbstractItemModel *model) { bitTable = model; }
 };
 
 class tst_fieldaccess : public QObject
@@ -273,9 +266,12 @@ void tst_fieldaccess::storePieces()
 
 void tst_fieldaccess::storeAnnouncesChangedCells()
 {
-    ObservedMap map(QStringLiteral("ZR7415v2"), 291);
-    QStandardItemModel model(6 * 27, 36); // four registers per line
-    map.observe(&model);
+    mapshow map(QStringLiteral("ZR7415v2"), 291);
+    auto *model = qobject_cast<TableTriadaModel *>(map.findChild<QTableView *>()->model());
+    QVERIFY(model);
+    model->resize(600, 400); // four registers per line
+    QCOMPARE(model->rowCount(), 6 * 27);
+    QCOMPARE(model->columnCount(), 36);
     QWidget page;
     auto *spin = new QSpinBox(&page);
     spin->setMaximum(2147483647);
@@ -283,7 +279,7 @@ void tst_fieldaccess::storeAnnouncesChangedCells()
     p->widget = spin;
     map.fieldsByName.insert(p->name, p.get());
 
-    QSignalSpy notices(&model, &QAbstractItemModel::dataChanged);
+    QSignalSpy notices(model, &QAbstractItemModel::dataChanged);
     QCOMPARE(map.storePartValue(p->name), 0u);
     QCOMPARE(notices.count(), 0); // nothing changed, nothing announced
 

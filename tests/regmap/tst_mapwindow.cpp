@@ -488,14 +488,12 @@ void tst_mapwindow::snapshotsFromAJobThread()
     mapshow map(QStringLiteral("ZR7415v2"), 291);
     TableTriadaModel *model = modelOf(map);
     model->resize(600, 400);
-    // As a chip read does it: write under the lock, snapshot, while the view draws.
+    // As a chip read does it: store whole images, snapshot, while the view draws.
     std::unique_ptr<QThread> job(QThread::create([&map] {
+        QVector<uchar> values(291, 0);
         for (int i = 1; i <= 300; ++i) {
-            {
-                QMutexLocker lock(&map.imagesMutex);
-                map.guiImage[5] = uchar(i);
-                map.icImage[5] = uchar(i);
-            }
+            values[5] = uchar(i);
+            map.images.store(values, {RegisterImages::GuiImage, RegisterImages::IcImage});
             map.dropOldGUI();
             map.dropOldIC();
         }

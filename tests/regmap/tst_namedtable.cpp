@@ -16,7 +16,7 @@ class Fixture
 {
 public:
     mapshow map{QStringLiteral("ZR7415v2"), 291};
-    TableNamedModel model{&map, 0, 291, &map};
+    TableNamedModel &model = *map.newNamedTable(&map);
     QWidget page;
     QSpinBox *shift = nullptr; // register 106, bits 6 to 0
     QCheckBox *lamp = nullptr; // register 14, bit 1, shown inverted

@@ -1,7 +1,8 @@
+#include <memory>
+
 #include <QtTest>
 #include <QAbstractItemModelTester>
 #include <QBrush>
-#include <QMutex>
 
 #include "regtablemodel.h"
 
@@ -28,16 +29,16 @@ private slots:
     void emptyMap();
 
 private:
-    uchar gui[291], ic[291], cfg[291];
-    uchar *images[3] = {gui, ic, cfg};
-    QMutex lock;
+    std::unique_ptr<RegisterImages> images;
+    uchar *gui = nullptr;
+    uchar *cfg = nullptr;
 };
 
 void tst_regtablemodel::init()
 {
-    memset(gui, 0, sizeof gui);
-    memset(ic, 0, sizeof ic);
-    memset(cfg, 0, sizeof cfg);
+    images = std::make_unique<RegisterImages>(291);
+    gui = images->data(RegisterImages::GuiImage);
+    cfg = images->data(RegisterImages::CfgImage);
 }
 
 void tst_regtablemodel::layout_data()
@@ -56,11 +57,11 @@ void tst_regtablemodel::layout()
     QFETCH(int, perRow);
     QFETCH(int, columns);
     QFETCH(int, rows);
-    RegTableModel created(images, 291, perRow);
+    RegTableModel created(images.get(), 291, perRow);
     QCOMPARE(created.columnCount(), columns);
     QCOMPARE(created.rowCount(), rows);
 
-    RegTableModel changed(images, 291, 4);
+    RegTableModel changed(images.get(), 291, 4);
     QSignalSpy reset(&changed, &QAbstractItemModel::modelReset);
     changed.setRegsPerRow(perRow);
     QCOMPARE(reset.count(), 1);
@@ -71,7 +72,7 @@ void tst_regtablemodel::layout()
 void tst_regtablemodel::cells()
 {
     gui[290] = 0x3C;
-    RegTableModel model(images, 291, 8, nullptr, &lock);
+    RegTableModel model(images.get(), 291, 8);
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     const int line = 290 / 8 * 6; // slot 2 of the last line
     const QVariant number = model.index(line, 2 * 9).data();
@@ -98,7 +99,7 @@ void tst_regtablemodel::marksAgainstOwnSnapshot()
 {
     gui[3] = 0x80;
     cfg[3] = 0x01;
-    RegTableModel model(images, 291, 4, nullptr, &lock);
+    RegTableModel model(images.get(), 291, 4);
     // Register 3: line 0, slot 3.
     QCOMPARE(colourAt(model, 2, 27), QStringLiteral("#00BFFF"));
     QCOMPARE(colourAt(model, 4, 34), QStringLiteral("#00BFFF"));
@@ -112,7 +113,7 @@ void tst_regtablemodel::marksAgainstOwnSnapshot()
 
 void tst_regtablemodel::emptyMap()
 {
-    RegTableModel model(images, 0, 4, nullptr, &lock);
+    RegTableModel model(images.get(), 0, 4);
     QCOMPARE(model.rowCount(), 0);
     for (int image = 0; image < 3; ++image)
         model.takeSnapshot(image); // nothing to copy
