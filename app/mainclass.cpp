@@ -487,7 +487,7 @@ void MainClass::startJob(int mode, const QString &path)
     connect(job, &clerk::percent_up, progressBar, &QProgressBar::setValue);
     connect(job, &clerk::error_mess, this, &MainClass::error_message);
     connect(job, &QThread::finished, job, &QObject::deleteLater);
-    job->start(QThread::InheritPriority);
+    job->launch();
 }
 
 void MainClass::finishJob()

@@ -39,7 +39,7 @@ void clerk::prepare()
     prepared = service != nullptr;
 }
 
-void clerk::start(Priority priority)
+void clerk::launch(Priority priority)
 {
     prepare();
     QThread::start(priority);

@@ -32,13 +32,13 @@ enum TransferMode : int {
 //     connect(worker, &clerk::percent_up, progressBar, &QProgressBar::setValue);
 //     connect(worker, &clerk::error_mess, this, &MainClass::error_message);
 //     connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-//     worker->start();                         // through a clerk pointer, see start()
+//     worker->launch();
 //
-// start() takes, on the GUI thread, the copy of the settings the job reads and, for a
-// commented GUI-to-file save, the comment table from the controls as they stand at that moment;
-// the job's thread never reads serviceFlags and never touches a widget. Nothing else needs
-// doing first. A stop request is `worker->stopRequested = true` (only while the QPointer still
-// holds the job); the jobs poll it where they can stop safely.
+// launch() takes, on the GUI thread, the copy of the settings the job reads and, for a
+// commented GUI-to-file save, the comment table from the controls as they stand at that moment,
+// then starts the thread; the job's thread never reads serviceFlags and never touches a widget.
+// Nothing else needs doing first. A stop request is `worker->stopRequested = true` (only while
+// the QPointer still holds the job); the jobs poll it where they can stop safely.
 //
 // Results: error_mess is sent exactly once per run, as its last act, before the thread's
 // finished(); the empty text is success. Texts are translated in the context "clerk" (a few
@@ -57,7 +57,7 @@ class clerk : public QThread
     Q_OBJECT
 
 public:
-    // Set before start(), on the GUI thread.
+    // Set before launch(), on the GUI thread.
     QString filePath;
     int mode = 0; // a TransferMode code; written by a GUI-to-chip read-back, read at the result
     std::atomic<bool> stopRequested{false};
@@ -66,17 +66,10 @@ public:
     QMap<QString, mapshow *> maps; // the first (in name order) is the one the GUI jobs use
     int upTimeCounter = 0;
 
-    // Filled by prepare(), which also sets prepared.
-    QMap<QString, int> settings;        // the job's copy of service_block::serviceFlags
-    QMap<int, QString> registerComments; // register -> comment of a commented GUI-to-file save
-    bool prepared = false;
-
-    // GUI thread: copies the settings and, for a GUI-to-file job with "HexComment" on, builds
-    // registerComments from the first map's controls. start() calls it.
-    void prepare();
-    // GUI thread. Hides QThread::start so that the preparation cannot be forgotten; a job
-    // started without it (through a QThread pointer) ends with "Неожиданная команда".
-    void start(Priority priority = InheritPriority);
+    // GUI thread: prepares the job (see above) and starts its thread. A job whose thread is
+    // started without it (QThread::start through a QThread pointer) ends with
+    // "Неожиданная команда".
+    void launch(Priority priority = InheritPriority);
 
     // GUI thread: the comment of every register of `map` for a commented save (per field in
     // name order, its caption and what its control shows); only fields whose GUI bits differ
@@ -94,6 +87,12 @@ protected:
     void run() override;
 
 private:
+    using QThread::start; // launch() is the way in: a start past it would skip the preparation
+
+    // GUI thread: copies the settings and, for a GUI-to-file job with "HexComment" on, builds
+    // registerComments from the first map's controls; sets prepared.
+    void prepare();
+
     void icToGui();
     void guiToIc();
     void readOneRegister();
@@ -110,6 +109,10 @@ private:
     QString linkFailureText();
 
     QString result;
+    // Filled by prepare(); the job's thread only reads them.
+    QMap<QString, int> settings;        // the job's copy of service_block::serviceFlags
+    QMap<int, QString> registerComments; // register -> comment of a commented GUI-to-file save
+    bool prepared = false;
 };
 
 #endif

@@ -196,7 +196,7 @@ Outcome tst_clerk::runJob(int mode, const QString &file, const std::function<voi
         setUp(job);
     QSignalSpy results(&job, &clerk::error_mess);
     QSignalSpy progress(&job, &clerk::percent_up);
-    job.start();
+    job.launch();
     job.wait();
 
     Outcome outcome;
@@ -271,7 +271,7 @@ void tst_clerk::unprepared()
     job.service = window.get();
     job.maps = maps;
     QSignalSpy results(&job, &clerk::error_mess);
-    static_cast<QThread &>(job).start(); // past clerk::start: no settings copy was taken
+    static_cast<QThread &>(job).start(); // past launch(): no settings copy was taken
     job.wait();
     QCOMPARE(results.count(), 1);
     QCOMPARE(results.first().at(0).toString(), QStringLiteral("Неожиданная команда"));
