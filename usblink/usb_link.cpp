@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <functional>
 #include <vector>
 
 #include <QMutexLocker>
@@ -23,20 +22,75 @@ bool addressable(int first, int count)
     return first >= 0 && first <= HighestAddress && count >= 0 && count <= HighestAddress + 1 - first;
 }
 
-// Closes what openDevice opened on every way out of an operation.
-class OpenCycle
+// The device list of the default context, freed (devices unreferenced) on every way out.
+class DeviceList
 {
 public:
-    explicit OpenCycle(std::function<void()> close) : close(std::move(close)) {}
-    ~OpenCycle() { close(); }
-    OpenCycle(const OpenCycle &) = delete;
-    OpenCycle &operator=(const OpenCycle &) = delete;
+    DeviceList() : count(libusb_get_device_list(nullptr, &devices)) {}
+    ~DeviceList() { release(); }
+    DeviceList(const DeviceList &) = delete;
+    DeviceList &operator=(const DeviceList &) = delete;
+
+    bool listed() const { return count >= 0; }
+    ssize_t size() const { return std::max<ssize_t>(count, 0); }
+    libusb_device *at(ssize_t i) const { return devices[i]; }
+    void release()
+    {
+        if (count >= 0)
+            libusb_free_device_list(devices, 1);
+        count = -1;
+        devices = nullptr;
+    }
 
 private:
-    std::function<void()> close;
+    libusb_device **devices = nullptr;
+    ssize_t count;
 };
 
+void LIBUSB_CALL transferDone(libusb_transfer *transfer)
+{
+    *static_cast<int *>(transfer->user_data) = 1;
+}
+
+// A finished transfer's outcome as libusb's synchronous call reports it; a cancel is a stop.
+int outcomeOf(const libusb_transfer *transfer)
+{
+    switch (transfer->status) {
+    case LIBUSB_TRANSFER_COMPLETED: return transfer->actual_length;
+    case LIBUSB_TRANSFER_TIMED_OUT: return LIBUSB_ERROR_TIMEOUT;
+    case LIBUSB_TRANSFER_STALL: return LIBUSB_ERROR_PIPE;
+    case LIBUSB_TRANSFER_OVERFLOW: return LIBUSB_ERROR_OVERFLOW;
+    case LIBUSB_TRANSFER_NO_DEVICE: return LIBUSB_ERROR_NO_DEVICE;
+    case LIBUSB_TRANSFER_CANCELLED: return LIBUSB_ERROR_INTERRUPTED;
+    default: return LIBUSB_ERROR_IO;
+    }
+}
+
 } // namespace
+
+// One open-to-close cycle of the board: opens and claims it when made, and undoes each step
+// the open took when it goes out of scope, whichever way the operation leaves.
+class usb_link::OpenBoard
+{
+public:
+    OpenBoard(usb_link &link, const std::atomic<bool> *stop) : link(link), opened(link.openDevice())
+    {
+        link.stopFlag = stop;
+    }
+    ~OpenBoard()
+    {
+        link.stopFlag = nullptr;
+        link.closeDevice();
+    }
+    OpenBoard(const OpenBoard &) = delete;
+    OpenBoard &operator=(const OpenBoard &) = delete;
+
+    bool isOpen() const { return opened; }
+
+private:
+    usb_link &link;
+    const bool opened;
+};
 
 usb_link::usb_link() = default;
 
@@ -51,25 +105,25 @@ QString usb_link::deviceName(libusb_device *device, quint16 vendor, quint16 prod
 
 bool usb_link::searchDevices()
 {
-    QMutexLocker lock(&linkMutex);
-    deviceNames.clear();
-    if (libusb_init(nullptr) != 0)
-        return false;
-    libusb_device **list = nullptr;
-    const ssize_t count = libusb_get_device_list(nullptr, &list);
-    if (count < 0) {
+    // Listing needs no open board, so it takes no turn among the operations.
+    QStringList found;
+    bool listed = libusb_init(nullptr) == 0;
+    if (listed) {
+        DeviceList list;
+        listed = list.listed();
+        for (ssize_t i = 0; i < list.size(); ++i) {
+            libusb_device_descriptor descriptor;
+            if (libusb_get_device_descriptor(list.at(i), &descriptor) != 0
+                || descriptor.idVendor != BoardVendor)
+                continue;
+            found << deviceName(list.at(i), descriptor.idVendor, descriptor.idProduct);
+        }
+        list.release();
         libusb_exit(nullptr);
-        return false;
     }
-    for (ssize_t i = 0; i < count; ++i) {
-        libusb_device_descriptor descriptor;
-        if (libusb_get_device_descriptor(list[i], &descriptor) != 0 || descriptor.idVendor != BoardVendor)
-            continue;
-        deviceNames << deviceName(list[i], descriptor.idVendor, descriptor.idProduct);
-    }
-    libusb_free_device_list(list, 1);
-    libusb_exit(nullptr);
-    return true;
+    QMutexLocker lock(&linkMutex);
+    deviceNames = found;
+    return listed;
 }
 
 bool usb_link::openDevice()
@@ -77,76 +131,102 @@ bool usb_link::openDevice()
     handle = nullptr;
     if (libusb_init(nullptr) != 0)
         return false;
-    libusb_device **list = nullptr;
-    const ssize_t count = libusb_get_device_list(nullptr, &list);
-    if (count < 0) {
-        libusb_exit(nullptr);
+    libusbStarted = true;
+    DeviceList list;
+    if (!list.listed())
         return false;
-    }
 
+    QString choice;
+    {
+        QMutexLocker lock(&linkMutex);
+        choice = selectedDevice;
+    }
     libusb_device *chosen = nullptr;
     libusb_device *onlyBoard = nullptr;
     int boards = 0;
-    bool listed = true;
-    for (ssize_t i = 0; i < count; ++i) {
+    for (ssize_t i = 0; i < list.size(); ++i) {
         libusb_device_descriptor descriptor;
-        if (libusb_get_device_descriptor(list[i], &descriptor) != 0) {
-            listed = false;
-            break;
-        }
+        if (libusb_get_device_descriptor(list.at(i), &descriptor) != 0)
+            return false; // an unreadable device fails the open, even after the choice was seen
         if (descriptor.idVendor != BoardVendor)
             continue;
         ++boards;
-        onlyBoard = list[i];
-        if (deviceName(list[i], descriptor.idVendor, descriptor.idProduct) == selectedDevice)
-            chosen = list[i];
+        onlyBoard = list.at(i);
+        if (deviceName(list.at(i), descriptor.idVendor, descriptor.idProduct) == choice)
+            chosen = list.at(i);
     }
-    if (!listed)
-        chosen = nullptr; // an unreadable device fails the open, even after the choice was seen
-    if (listed && !chosen && boards == 1)
+    if (!chosen && boards == 1)
         chosen = onlyBoard; // a board plugged in again under a new address is still the board
-    if (listed && !chosen)
+    if (!chosen) {
+        QMutexLocker lock(&linkMutex);
         statusText = QStringLiteral("Refresh device list");
-    if (chosen && libusb_open(chosen, &handle) != 0)
-        handle = nullptr;
-    libusb_free_device_list(list, 1); // the open handle keeps its own reference
-    if (!handle) {
-        libusb_exit(nullptr);
         return false;
     }
+    if (libusb_open(chosen, &handle) != 0)
+        handle = nullptr;
+    list.release(); // the open handle keeps its own reference
+    if (!handle)
+        return false;
 
     // A failed detach shows up as a refused claim.
     if (libusb_kernel_driver_active(handle, BoardInterface) == 1)
         libusb_detach_kernel_driver(handle, BoardInterface);
-    if (libusb_claim_interface(handle, BoardInterface) != 0) {
-        libusb_close(handle);
-        handle = nullptr;
-        libusb_exit(nullptr);
-        return false;
-    }
-    return true;
+    claimed = libusb_claim_interface(handle, BoardInterface) == 0;
+    return claimed;
 }
 
 void usb_link::closeDevice()
 {
-    libusb_release_interface(handle, BoardInterface);
-    libusb_close(handle);
+    if (claimed)
+        libusb_release_interface(handle, BoardInterface);
+    claimed = false;
+    if (handle)
+        libusb_close(handle);
     handle = nullptr;
-    libusb_exit(nullptr);
+    if (libusbStarted)
+        libusb_exit(nullptr);
+    libusbStarted = false;
 }
 
 int usb_link::bulkOut(uchar *data, int length)
 {
-    int sent = 0;
-    const int result = libusb_bulk_transfer(handle, RequestEndpoint, data, length, &sent, transferTimeoutMs);
-    return result == 0 ? sent : result;
+    return bulk(RequestEndpoint, data, length);
 }
 
 int usb_link::bulkIn(uchar *data, int length)
 {
-    int received = 0;
-    const int result = libusb_bulk_transfer(handle, ReplyEndpoint, data, length, &received, transferTimeoutMs);
-    return result == 0 ? received : result;
+    return bulk(ReplyEndpoint, data, length);
+}
+
+int usb_link::bulk(uchar endpoint, uchar *data, int length)
+{
+    // Asynchronous, as only a submitted transfer can be cancelled when a stop comes.
+    libusb_transfer *transfer = libusb_alloc_transfer(0);
+    if (!transfer)
+        return LIBUSB_ERROR_NO_MEM;
+    int completed = 0;
+    libusb_fill_bulk_transfer(transfer, handle, endpoint, data, length, transferDone, &completed,
+                              transferTimeoutMs);
+    int result = libusb_submit_transfer(transfer);
+    if (result == 0) {
+        bool cancelled = false;
+        while (!completed) {
+            timeval wait{0, StopPollMs * 1000};
+            const int events = libusb_handle_events_timeout_completed(nullptr, &wait, &completed);
+            if (completed || cancelled)
+                continue;
+            // A failing event loop would never see the completion: libusb's own synchronous
+            // call cancels then too.
+            const bool broken = events < 0 && events != LIBUSB_ERROR_INTERRUPTED;
+            if (broken || (stopFlag && stopFlag->load())) {
+                libusb_cancel_transfer(transfer); // the transfer then completes, cancelled
+                cancelled = true;
+            }
+        }
+        result = outcomeOf(transfer);
+    }
+    libusb_free_transfer(transfer);
+    return result;
 }
 
 bool usb_link::exchange(uchar *request, int length, uchar *reply, int replyNeeded)
@@ -221,85 +301,82 @@ bool usb_link::runBlock(bool read, int first, int count, uchar *values)
     return true;
 }
 
-bool usb_link::readRegister(int address, uchar *value)
+template <typename Exchanges>
+bool usb_link::runOperation(const std::atomic<bool> *stop, Exchanges exchanges)
 {
-    QMutexLocker lock(&linkMutex);
-    if (interfaceIndex != 0 || !value || !addressable(address, 1))
-        return false;
-    if (!openDevice())
-        return false;
-    OpenCycle cycle([this] { closeDevice(); });
-    uchar request[5] = {command, 3, uchar((address >> 8) | readFlag), uchar(address & 0xFF), 0};
-    uchar reply[5];
-    if (!exchange(request, 5, reply, 5))
-        return false;
-    *value = reply[4];
-    return true;
+    {
+        QMutexLocker lock(&linkMutex);
+        // Index 3 refuses like every other: pretending to transfer would let a job report success.
+        if (interfaceIndex != 0)
+            return false;
+    }
+    QMutexLocker turn(&transferMutex);
+    const OpenBoard board(*this, stop);
+    return board.isOpen() && exchanges();
 }
 
-bool usb_link::writeRegister(int address, uchar *value)
+bool usb_link::readRegister(int address, uchar *value, const std::atomic<bool> *stop)
 {
-    QMutexLocker lock(&linkMutex);
-    if (interfaceIndex != 0 || !value || !addressable(address, 1))
+    if (!value || !addressable(address, 1))
         return false;
-    if (!openDevice())
-        return false;
-    OpenCycle cycle([this] { closeDevice(); });
-    uchar request[5] = {command, 3, uchar((address >> 8) | writeFlag), uchar(address & 0xFF), *value};
-    uchar reply[5];
-    return exchange(request, 5, reply, 0);
+    return runOperation(stop, [&] {
+        uchar request[5] = {command, 3, uchar((address >> 8) | readFlag), uchar(address & 0xFF), 0};
+        uchar reply[5];
+        if (!exchange(request, 5, reply, 5))
+            return false;
+        *value = reply[4];
+        return true;
+    });
 }
 
-bool usb_link::readRegisterList(int count, uchar *entries)
+bool usb_link::writeRegister(int address, uchar *value, const std::atomic<bool> *stop)
 {
-    QMutexLocker lock(&linkMutex);
-    // Index 3 refuses like every other: pretending to transfer would let a job report success.
-    if (interfaceIndex != 0 || !entriesAddressable(count, entries))
+    if (!value || !addressable(address, 1))
         return false;
-    if (!openDevice())
-        return false;
-    OpenCycle cycle([this] { closeDevice(); });
-    std::vector<uchar> values(static_cast<size_t>(count));
-    if (!runList(true, count, entries, values.data()))
-        return false;
-    for (int i = 0; i < count; ++i)
-        entries[i * EntryBytes + 2] = values[size_t(i)];
-    return true;
+    return runOperation(stop, [&] {
+        uchar request[5] = {command, 3, uchar((address >> 8) | writeFlag), uchar(address & 0xFF), *value};
+        uchar reply[5];
+        return exchange(request, 5, reply, 0);
+    });
 }
 
-bool usb_link::writeRegisterList(int count, uchar *entries)
+bool usb_link::readRegisterList(int count, uchar *entries, const std::atomic<bool> *stop)
 {
-    QMutexLocker lock(&linkMutex);
-    if (interfaceIndex != 0 || !entriesAddressable(count, entries))
+    if (!entriesAddressable(count, entries))
         return false;
-    if (!openDevice())
-        return false;
-    OpenCycle cycle([this] { closeDevice(); });
-    return runList(false, count, entries, nullptr);
+    return runOperation(stop, [&] {
+        std::vector<uchar> values(static_cast<size_t>(count));
+        if (!runList(true, count, entries, values.data()))
+            return false;
+        for (int i = 0; i < count; ++i)
+            entries[i * EntryBytes + 2] = values[size_t(i)];
+        return true;
+    });
 }
 
-bool usb_link::readBlock(int first, int count, uchar *values)
+bool usb_link::writeRegisterList(int count, uchar *entries, const std::atomic<bool> *stop)
 {
-    QMutexLocker lock(&linkMutex);
-    if (interfaceIndex != 0 || !addressable(first, count) || (count > 0 && !values) || packetSize < 5)
+    if (!entriesAddressable(count, entries))
         return false;
-    if (!openDevice())
-        return false;
-    OpenCycle cycle([this] { closeDevice(); });
-    std::vector<uchar> read(static_cast<size_t>(count));
-    if (!runBlock(true, first, count, read.data()))
-        return false;
-    std::copy(read.begin(), read.end(), values);
-    return true;
+    return runOperation(stop, [&] { return runList(false, count, entries, nullptr); });
 }
 
-bool usb_link::writeBlock(int first, int count, uchar *values)
+bool usb_link::readBlock(int first, int count, uchar *values, const std::atomic<bool> *stop)
 {
-    QMutexLocker lock(&linkMutex);
-    if (interfaceIndex != 0 || !addressable(first, count) || (count > 0 && !values) || packetSize < 5)
+    if (!addressable(first, count) || (count > 0 && !values) || packetSize < 5)
         return false;
-    if (!openDevice())
+    return runOperation(stop, [&] {
+        std::vector<uchar> read(static_cast<size_t>(count));
+        if (!runBlock(true, first, count, read.data()))
+            return false;
+        std::copy(read.begin(), read.end(), values);
+        return true;
+    });
+}
+
+bool usb_link::writeBlock(int first, int count, uchar *values, const std::atomic<bool> *stop)
+{
+    if (!addressable(first, count) || (count > 0 && !values) || packetSize < 5)
         return false;
-    OpenCycle cycle([this] { closeDevice(); });
-    return runBlock(false, first, count, values);
+    return runOperation(stop, [&] { return runBlock(false, first, count, values); });
 }

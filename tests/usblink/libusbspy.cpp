@@ -1,5 +1,7 @@
 #include "libusbspy.h"
 
+#include <cstdint>
+#include <map>
 #include <mutex>
 
 #include <dlfcn.h>
@@ -13,6 +15,43 @@ LibusbFault fault = LibusbFault::None;
 uint8_t faultBus = 0, faultAddress = 0;
 LibusbTally tally;
 std::vector<LibusbBulk> bulks;
+
+// Submitted bulk transfers: the caller's callback and the record they complete.
+struct Pending {
+    libusb_transfer_cb_fn callback = nullptr;
+    size_t index = 0;
+};
+std::map<libusb_transfer *, Pending> pending;
+
+// As libusb's synchronous call reports a transfer's end.
+int resultOf(const libusb_transfer *transfer)
+{
+    switch (transfer->status) {
+    case LIBUSB_TRANSFER_COMPLETED: return 0;
+    case LIBUSB_TRANSFER_TIMED_OUT: return LIBUSB_ERROR_TIMEOUT;
+    case LIBUSB_TRANSFER_STALL: return LIBUSB_ERROR_PIPE;
+    case LIBUSB_TRANSFER_OVERFLOW: return LIBUSB_ERROR_OVERFLOW;
+    case LIBUSB_TRANSFER_NO_DEVICE: return LIBUSB_ERROR_NO_DEVICE;
+    default: return LIBUSB_ERROR_IO;
+    }
+}
+
+void LIBUSB_CALL transferCompleted(libusb_transfer *transfer)
+{
+    libusb_transfer_cb_fn callback = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(spyMutex);
+        const auto it = pending.find(transfer);
+        if (it == pending.end())
+            return;
+        callback = it->second.callback;
+        if (it->second.index < bulks.size())
+            bulks[it->second.index].result = resultOf(transfer);
+        pending.erase(it);
+    }
+    transfer->callback = callback;
+    callback(transfer);
+}
 
 // The library's own definition, the next one after ours in the lookup order.
 template <typename F>
@@ -35,6 +74,8 @@ void resetLibusbSpy()
     fault = LibusbFault::None;
     tally = LibusbTally();
     bulks.clear();
+    for (auto &transfer : pending)
+        transfer.second.index = SIZE_MAX; // one still under way completes no record
 }
 
 void setLibusbFault(LibusbFault kind, uint8_t bus, uint8_t address)
@@ -147,21 +188,34 @@ int LIBUSB_CALL libusb_release_interface(libusb_device_handle *handle, int numbe
     return result;
 }
 
-int LIBUSB_CALL libusb_bulk_transfer(libusb_device_handle *handle, unsigned char endpoint,
-                                     unsigned char *data, int length, int *transferred,
-                                     unsigned int timeout)
+// Bulk transfers are recorded when submitted and get their result when they complete: the
+// spy puts itself between the transfer and its callback for that.
+int LIBUSB_CALL libusb_submit_transfer(libusb_transfer *transfer)
 {
-    static const auto next = real<int (*)(libusb_device_handle *, unsigned char, unsigned char *, int,
-                                          int *, unsigned int)>("libusb_bulk_transfer");
+    static const auto next = real<int (*)(libusb_transfer *)>("libusb_submit_transfer");
+    if (transfer->type != LIBUSB_TRANSFER_TYPE_BULK)
+        return next(transfer);
     LibusbBulk bulk;
-    bulk.endpoint = endpoint;
-    bulk.length = length;
-    if (!(endpoint & LIBUSB_ENDPOINT_IN) && data && length > 0)
-        bulk.data.assign(data, data + length);
-    bulk.result = next(handle, endpoint, data, length, transferred, timeout);
-    std::lock_guard<std::mutex> lock(spyMutex);
-    bulks.push_back(bulk);
-    return bulk.result;
+    bulk.endpoint = transfer->endpoint;
+    bulk.length = transfer->length;
+    if (!(transfer->endpoint & LIBUSB_ENDPOINT_IN) && transfer->buffer && transfer->length > 0)
+        bulk.data.assign(transfer->buffer, transfer->buffer + transfer->length);
+    size_t index = 0;
+    {
+        std::lock_guard<std::mutex> lock(spyMutex);
+        index = bulks.size();
+        bulks.push_back(bulk);
+        pending[transfer] = Pending{transfer->callback, index};
+    }
+    transfer->callback = transferCompleted;
+    const int result = next(transfer);
+    if (result != 0) {
+        std::lock_guard<std::mutex> lock(spyMutex);
+        transfer->callback = pending[transfer].callback;
+        pending.erase(transfer);
+        bulks[index].result = result;
+    }
+    return result;
 }
 
 } // extern "C"

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QMutex>
@@ -129,18 +130,21 @@ enum Operation { ReadRegister, WriteRegister, ReadList, WriteList, ReadBlock, Wr
 
 // Runs one operation the way the transfer jobs lay out their buffers.
 bool run(usb_link &link, int op, const QVector<int> &addresses, int first, int count,
-         std::vector<uchar> &buffer)
+         std::vector<uchar> &buffer, const std::atomic<bool> *stop = nullptr)
 {
     switch (op) {
-    case ReadRegister: return link.readRegister(addresses.value(0), buffer.data());
-    case WriteRegister: return link.writeRegister(addresses.value(0), buffer.data());
-    case ReadList: return link.readRegisterList(addresses.size(), buffer.data());
-    case WriteList: return link.writeRegisterList(addresses.size(), buffer.data());
-    case ReadBlock: return link.readBlock(first, count, buffer.data());
-    case WriteBlock: return link.writeBlock(first, count, buffer.data());
+    case ReadRegister: return link.readRegister(addresses.value(0), buffer.data(), stop);
+    case WriteRegister: return link.writeRegister(addresses.value(0), buffer.data(), stop);
+    case ReadList: return link.readRegisterList(addresses.size(), buffer.data(), stop);
+    case WriteList: return link.writeRegisterList(addresses.size(), buffer.data(), stop);
+    case ReadBlock: return link.readBlock(first, count, buffer.data(), stop);
+    case WriteBlock: return link.writeBlock(first, count, buffer.data(), stop);
     }
     return false;
 }
+
+const char *const OperationNames[] = {"readRegister", "writeRegister", "readRegisterList",
+                                      "writeRegisterList", "readBlock", "writeBlock"};
 
 } // namespace
 
@@ -176,6 +180,8 @@ private slots:
     void kernelDriver();
     void backToBack();
     void twoThreads();
+    void stops_data();
+    void stops();
 
 private:
     EmuBoard &addBoard(EmuBoardOptions options = EmuBoardOptions());
@@ -552,11 +558,9 @@ void tst_usb_link::otherInterfaces_data()
 {
     QTest::addColumn<int>("index");
     QTest::addColumn<int>("op");
-    const char *ops[] = {"readRegister", "writeRegister", "readRegisterList", "writeRegisterList",
-                         "readBlock", "writeBlock"};
     for (int index : {1, 2, 3, 4}) {
         for (int op = ReadRegister; op <= WriteBlock; ++op)
-            QTest::addRow("index %d, %s", index, ops[op]) << index << op;
+            QTest::addRow("index %d, %s", index, OperationNames[op]) << index << op;
     }
 }
 
@@ -844,6 +848,61 @@ void tst_usb_link::twoThreads()
     QCOMPARE(guiFailures, 0);
     QCOMPARE(board.counters().refusedClaims, 0); // overlapping cycles would collide on the claim
     QCOMPARE(board.counters().claims, 2 * Rounds);
+}
+
+void tst_usb_link::stops_data()
+{
+    QTest::addColumn<int>("op");
+    QTest::addColumn<bool>("silent");
+    for (bool silent : {true, false}) {
+        for (int op = ReadRegister; op <= WriteBlock; ++op)
+            QTest::addRow("%s, %s", silent ? "silent board" : "board answers", OperationNames[op])
+                << op << silent;
+    }
+}
+
+// A stop cancels the transfer that waits for the board, long before its time-out, and leaves
+// nothing open; transfers the board answers still finish, so a stop set beforehand spoils no
+// answered operation.
+void tst_usb_link::stops()
+{
+    QFETCH(int, op);
+    QFETCH(bool, silent);
+    EmuBoard &board = addBoard();
+    if (silent)
+        board.setFault(EmuFault::Silent);
+    link->transferTimeoutMs = 5000; // the product's: a stop must not wait for it
+    const QVector<int> addresses{10, 11, 12};
+    std::vector<uchar> buffer = entriesFor(addresses, 0x30);
+    const std::vector<uchar> before = buffer;
+    std::atomic<bool> stop{!silent};
+
+    QElapsedTimer sinceStop;
+    std::unique_ptr<QThread> stopper(QThread::create([&] {
+        // The request has reached the board: the host now waits for the reply.
+        QDeadlineTimer limit(10000);
+        while (board.counters().requests == 0 && !limit.hasExpired())
+            QThread::usleep(200);
+        sinceStop.start();
+        stop = true;
+    }));
+    if (silent)
+        stopper->start();
+    const bool done = run(*link, op, addresses, 10, 3, buffer, &stop);
+    const qint64 afterStop = silent ? sinceStop.elapsed() : 0;
+    if (silent)
+        QVERIFY(stopper->wait(10000));
+
+    QCOMPARE(done, !silent);
+    QCOMPARE(board.counters().requests, 1);
+    if (silent) {
+        QCOMPARE(buffer, before);
+        QVERIFY2(afterStop < 1000, qPrintable(QStringLiteral("%1 ms after the stop").arg(afterStop)));
+        board.setFault(EmuFault::None);
+        uchar value = 0;
+        QVERIFY(link->readRegister(4, &value)); // nothing was left behind
+        QCOMPARE(value, uchar(pattern(4)));
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_usb_link)
