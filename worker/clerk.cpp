@@ -77,6 +77,11 @@ bool clerk::pauseFor(int ms)
     return true;
 }
 
+QString clerk::failureText(const QString &text) const
+{
+    return stopRequested.load() ? tr("Interrupted") : text;
+}
+
 QString clerk::linkFailureText()
 {
     QString status;
@@ -101,7 +106,7 @@ void clerk::run()
 
     // A read that fails (no board, another interface) lets every job go on.
     uchar release = 0;
-    if (service->link.readRegister(ReleaseRegister, &release) && mode <= ICFILE &&
+    if (service->link.readRegister(ReleaseRegister, &release, &stopRequested) && mode <= ICFILE &&
         (release & ReleaseMask) == WrongRelease) {
         emit error_mess(QStringLiteral("Incorrect chip"));
         return;
@@ -136,8 +141,8 @@ void clerk::icToGui()
             if (stopRequested.load())
                 return finish(tr("Interrupted"));
             emit percent_up(r * 75 / count);
-            if (!link.readRegister(r, values.data() + r))
-                return finish(tr("Interface error 5 "));
+            if (!link.readRegister(r, values.data() + r, &stopRequested))
+                return finish(failureText(tr("Interface error 5 ")));
         }
         break;
     case 1: {
@@ -145,15 +150,15 @@ void clerk::icToGui()
         QVector<uchar> entries;
         for (int r = 0; r < count; ++r)
             appendEntry(entries, width, r, 0);
-        if (!link.readRegisterList(count, entries.data()))
-            return finish(tr("Interface error 5 "));
+        if (!link.readRegisterList(count, entries.data(), &stopRequested))
+            return finish(failureText(tr("Interface error 5 ")));
         for (int r = 0; r < count; ++r)
             values[r] = entries.at(r * (width + 1) + width);
         break;
     }
     case 2:
-        if (!link.readBlock(0, count, values.data()))
-            return finish(tr("Interface error 5 "));
+        if (!link.readBlock(0, count, values.data(), &stopRequested))
+            return finish(failureText(tr("Interface error 5 ")));
         break;
     default:
         break; // no style the window offers: zeros go into the images, as they always did
@@ -186,16 +191,16 @@ void clerk::guiToIc()
                 if (gui.at(r) != ic.at(r))
                     appendEntry(entries, width, r, gui.at(r));
             // An empty list is sent too: the board sees that the job ran.
-            if (!link.writeRegisterList(entries.size() / (width + 1), entries.data()))
-                return finish(linkFailureText());
+            if (!link.writeRegisterList(entries.size() / (width + 1), entries.data(), &stopRequested))
+                return finish(failureText(linkFailureText()));
             continue;
         }
         switch (style) {
         case 0:
             for (int r = 0; r < count; ++r) {
                 uchar value = gui.at(r);
-                if (!link.writeRegister(r, &value))
-                    return finish(tr("Interface error 5 "));
+                if (!link.writeRegister(r, &value, &stopRequested))
+                    return finish(failureText(tr("Interface error 5 ")));
                 if (stopRequested.load())
                     return finish(tr("Interrupted"));
             }
@@ -204,14 +209,14 @@ void clerk::guiToIc()
             QVector<uchar> entries;
             for (int r = 0; r < count; ++r)
                 appendEntry(entries, width, r, gui.at(r));
-            if (!link.writeRegisterList(count, entries.data()))
-                return finish(tr("Interface error 5 "));
+            if (!link.writeRegisterList(count, entries.data(), &stopRequested))
+                return finish(failureText(tr("Interface error 5 ")));
             break;
         }
         case 2: {
             QVector<uchar> values = gui;
-            if (!link.writeBlock(0, count, values.data()))
-                return finish(linkFailureText());
+            if (!link.writeBlock(0, count, values.data(), &stopRequested))
+                return finish(failureText(linkFailureText()));
             break;
         }
         default:
@@ -234,7 +239,7 @@ void clerk::readOneRegister()
 {
     emit percent_up(1);
     uchar value = 0;
-    service->link.readRegister(flag("RegisterNumber"), &value); // kept: the result was never looked at
+    service->link.readRegister(flag("RegisterNumber"), &value, &stopRequested); // kept: the result was never looked at
     emit percent_up(50);
     settings.insert(QStringLiteral("RegisterValue"), value);
     // The window's table belongs to the GUI thread: the store is queued there, ahead of the
@@ -252,7 +257,7 @@ void clerk::writeOneRegister()
 {
     emit percent_up(1);
     uchar value = uchar(flag("RegisterValue") & 0xFF);
-    service->link.writeRegister(flag("RegisterNumber"), &value); // kept: the result was never looked at
+    service->link.writeRegister(flag("RegisterNumber"), &value, &stopRequested); // kept: the result was never looked at
     emit percent_up(100);
     finish(QString());
 }
@@ -283,8 +288,8 @@ void clerk::fileToIc()
                     return finish(tr("Interrupted"));
             } else {
                 uchar value = work.values.at(i);
-                if (!link.writeRegister(work.numbers.at(i), &value))
-                    return finish(tr("Write register error"));
+                if (!link.writeRegister(work.numbers.at(i), &value, &stopRequested))
+                    return finish(failureText(tr("Write register error")));
             }
             emit percent_up(i * 100 / total);
         }
@@ -300,8 +305,8 @@ void clerk::fileToIc()
                 return finish(tr("Interrupted"));
         }
         if (!entries.isEmpty() &&
-            !link.writeRegisterList(entries.size() / (width + 1), entries.data()))
-            return finish(tr("Write block error"));
+            !link.writeRegisterList(entries.size() / (width + 1), entries.data(), &stopRequested))
+            return finish(failureText(tr("Write block error")));
         if (stopRequested.load())
             return finish(tr("Interrupted"));
         if (at >= total)
@@ -318,8 +323,8 @@ void clerk::icToFile()
     QVector<QVector<uchar>> blocks;
     for (mapshow *map : qAsConst(maps)) {
         QVector<uchar> values(int(map->regCount), 0);
-        if (!service->link.readBlock(0, values.size(), values.data()))
-            return finish(tr("WINUSB: USB interface error "));
+        if (!service->link.readBlock(0, values.size(), values.data(), &stopRequested))
+            return finish(failureText(tr("WINUSB: USB interface error ")));
         blocks.append(values);
         emit percent_up(50);
     }

@@ -38,7 +38,9 @@ enum TransferMode : int {
 // commented GUI-to-file save, the comment table from the controls as they stand at that moment,
 // then starts the thread; the job's thread never reads serviceFlags and never touches a widget.
 // Nothing else needs doing first. A stop request is `worker->stopRequested = true` (only while
-// the QPointer still holds the job); the jobs poll it where they can stop safely.
+// the QPointer still holds the job); the jobs poll it where they can stop safely, and every
+// register operation gets it, so that a transfer waiting for the board is cancelled and the job
+// ends with "Interrupted" at once.
 //
 // Results: error_mess is sent exactly once per run, as its last act, before the thread's
 // finished(); the empty text is success. Texts are translated in the context "clerk" (a few
@@ -107,6 +109,9 @@ private:
     // Waits ms milliseconds polling the stop flag; false when a stop came.
     bool pauseFor(int ms);
     QString linkFailureText();
+    // A stop cancels the transfer in flight, which fails its operation: the result is then
+    // "Interrupted" rather than the failure's own text.
+    QString failureText(const QString &text) const;
 
     QString result;
     // Filled by prepare(); the job's thread only reads them.

@@ -135,6 +135,9 @@ private slots:
     void icToFile();
     void icToFileFailureKeepsFile();
 
+    void stopCutsWaitingTransfer_data();
+    void stopCutsWaitingTransfer();
+
     void englishResults();
 
 private:
@@ -879,6 +882,59 @@ void tst_clerk::icToFileFailureKeepsFile()
     }
     QCOMPARE(runJob(ICFILE, path("none.hex")).result, QStringLiteral("WINUSB: USB interface error "));
     QVERIFY(!QFile::exists(path("none.hex")));
+}
+
+void tst_clerk::stopCutsWaitingTransfer_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<Flags>("flags");
+    QTest::newRow("read, separate registers") << int(ICGUI) << Flags{{"ReadStyle", 0}};
+    QTest::newRow("read, list") << int(ICGUI) << Flags{{"ReadStyle", 1}};
+    QTest::newRow("read, block") << int(ICGUI) << Flags{{"ReadStyle", 2}};
+    QTest::newRow("write changes") << int(GUIIC) << Flags{};
+    QTest::newRow("write all singly") << int(GUIIC) << Flags{{"ChangesOnly", 0}, {"WriteStyle", 0}};
+    QTest::newRow("write all as block") << int(GUIIC) << Flags{{"ChangesOnly", 0}, {"WriteStyle", 2}};
+    QTest::newRow("file to chip") << int(FILEIC) << Flags{};
+    QTest::newRow("file to chip, separately") << int(FILEIC) << Flags{{"separateWrite", 1}};
+    QTest::newRow("chip to file") << int(ICFILE) << Flags{};
+}
+
+// The board answers the chip check, then falls silent: the stop cancels the transfer that
+// waits for its reply, and the job ends at once, not after the transfer's time-out.
+void tst_clerk::stopCutsWaitingTransfer()
+{
+    QFETCH(int, mode);
+    QFETCH(Flags, flags);
+    window->link.transferTimeoutMs = 5000; // the product's
+    board->setFault(EmuFault::Silent, 1);
+    fillImages(0x01, 0x00, 0x00);
+    const QByteArray before = images(*map);
+    const QString file = path(mode == ICFILE ? "new.hex" : "chip.hex");
+    if (mode == FILEIC)
+        QVERIFY(writeBytes(file, ";ZR7415\nReg5\t05\nReg6\t06\n"));
+    setFlags(flags);
+
+    clerk job;
+    job.mode = mode;
+    job.filePath = file;
+    job.service = window.get();
+    job.maps = maps;
+    QSignalSpy results(&job, &clerk::error_mess);
+    QElapsedTimer sinceStop;
+    job.launch();
+    QTRY_VERIFY_WITH_TIMEOUT(board->counters().requests >= 2, 10000);
+    sinceStop.start();
+    job.stopRequested = true;
+    QVERIFY(job.wait(10000));
+    const qint64 took = sinceStop.elapsed();
+
+    QCOMPARE(results.count(), 1);
+    QCOMPARE(results.first().at(0).toString(), QStringLiteral("Interrupted"));
+    QVERIFY2(took < 500, qPrintable(QStringLiteral("ended %1 ms after the stop").arg(took)));
+    QCOMPARE(board->counters().requests, 2); // nothing more was sent after the stop
+    QCOMPARE(images(*map), before);
+    if (mode == ICFILE)
+        QVERIFY(!QFile::exists(file));
 }
 
 void tst_clerk::englishResults()
