@@ -9,6 +9,7 @@
 #include <QMutexLocker>
 #include <QSerialPortInfo>
 #include <QSpinBox>
+#include <QThread>
 
 #include "ui_service_block.h"
 
@@ -98,6 +99,11 @@ service_block::service_block(QWidget *parent)
 
 service_block::~service_block()
 {
+    if (panelThread) {
+        panelStop = true; // a silent board must not hold up the end of the program
+        panelThread->wait();
+        delete panelThread;
+    }
     delete ui;
 }
 
@@ -156,18 +162,54 @@ void service_block::changeFlag(int val)
 
 void service_block::on_ButtonReadRegister_clicked()
 {
-    uchar value = 0; // shown as is after a failure: the link leaves it untouched
-    if (link.readRegister(ui->flag_RegisterNumber->value(), &value))
-        ui->SpinRegisterValue->setValue(value);
-    else
-        showLinkError(value);
+    startPanelOperation(false);
 }
 
 void service_block::on_ButtonWriteRegister_clicked()
 {
-    uchar value = valueOfBoxes();
-    if (!link.writeRegister(ui->flag_RegisterNumber->value(), &value))
+    startPanelOperation(true);
+}
+
+void service_block::startPanelOperation(bool write)
+{
+    if (panelThread)
+        return; // one at a time: the buttons are disabled until the result is shown
+    const int number = ui->flag_RegisterNumber->value();
+    // A failed read shows this 0 as is: the link leaves the byte untouched.
+    const uchar value = write ? valueOfBoxes() : 0;
+    panelStop = false;
+    panelThread = QThread::create([this, write, number, value] {
+        uchar byte = value;
+        const bool done = write ? link.writeRegister(number, &byte, &panelStop)
+                                : link.readRegister(number, &byte, &panelStop);
+        QMetaObject::invokeMethod(
+            this, [this, write, done, byte] { showPanelResult(write, done, byte); },
+            Qt::QueuedConnection);
+    });
+    showPanelWaiting(true);
+    panelThread->start();
+}
+
+void service_block::showPanelResult(bool write, bool done, uchar value)
+{
+    panelThread->wait(); // it has sent its result as its last act
+    delete panelThread;
+    panelThread = nullptr;
+    showPanelWaiting(false);
+    if (!done)
         showLinkError(value);
+    else if (!write)
+        ui->SpinRegisterValue->setValue(value);
+}
+
+void service_block::showPanelWaiting(bool waiting)
+{
+    ui->ButtonReadRegister->setEnabled(!waiting);
+    ui->ButtonWriteRegister->setEnabled(!waiting);
+    if (waiting)
+        ui->GrRWRegister->setCursor(Qt::BusyCursor);
+    else
+        ui->GrRWRegister->unsetCursor();
 }
 
 void service_block::on_SpinRegisterValue_valueChanged(int value)

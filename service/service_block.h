@@ -1,12 +1,15 @@
 #ifndef SERVICE_SERVICE_BLOCK_H
 #define SERVICE_SERVICE_BLOCK_H
 
+#include <atomic>
+
 #include <QMap>
 #include <QString>
 #include <QWidget>
 
 #include "usb_link.h"
 
+class QThread;
 class Ui_service_block;
 
 // The service settings window: every transfer and file option, the choice of interface and
@@ -19,7 +22,10 @@ class Ui_service_block;
 // Threads: the window and every slot run on the GUI thread, the only writer of serviceFlags.
 // A transfer job takes its own copy with flagsSnapshot() while it is created on the GUI thread
 // and reads only that copy on its thread. The link serialises its operations itself; the
-// window holds link.linkMutex whenever it writes the link's choice members.
+// window holds link.linkMutex whenever it writes the link's choice members, and calls no
+// register operation on the GUI thread: the panel's read or write runs on a thread of its own
+// (waiting its turn behind a running job), the buttons stay disabled until its result is shown,
+// and the destructor stops and waits for it.
 class service_block : public QWidget
 {
     Q_OBJECT
@@ -32,6 +38,8 @@ public:
     int flag(const QString &key) const;
     // GUI thread only: the settings as they stand, for a job to read on its own thread.
     QMap<QString, int> flagsSnapshot() const;
+    // GUI thread: true from a click on the panel's "Read" or "Write" until its result is shown.
+    bool panelBusy() const { return panelThread != nullptr; }
 
     QMap<QString, int> serviceFlags;
     usb_link link;
@@ -53,6 +61,12 @@ private:
     void chooseDevice(const QString &name);
     uchar valueOfBoxes() const;
     static void showLinkError(uchar value);
+    void startPanelOperation(bool write);
+    void showPanelResult(bool write, bool done, uchar value);
+    void showPanelWaiting(bool waiting);
+
+    QThread *panelThread = nullptr; // the panel's operation under way; owned
+    std::atomic<bool> panelStop{false};
 };
 
 #endif

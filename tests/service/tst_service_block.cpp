@@ -649,6 +649,7 @@ void tst_service_block::panelFailures()
 
     MessageBoxCloser closer;
     (write ? ui->ButtonWriteRegister : ui->ButtonReadRegister)->click();
+    QTRY_VERIFY(!window->panelBusy()); // the result comes from the panel's own thread
     QCOMPARE(closer.texts(), QStringList{message});
     // the panel keeps its value after a failure
     QCOMPARE(ui->SpinRegisterValue->value(), boxes);

@@ -1,6 +1,7 @@
 #include <memory>
 
 #include <QtTest>
+#include <QElapsedTimer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
@@ -50,6 +51,7 @@ private slots:
     void failures();
     void otherInterfacesKeepListUntilBack();
     void searchIgnoredAwayFromUsb();
+    void panelWaitsOffGuiThread();
 
 private:
     void addBoards(int count);
@@ -102,6 +104,7 @@ void tst_service_boards::noSearchAtStart()
     MessageBoxCloser closer;
     late.findChild<QSpinBox *>(QStringLiteral("flag_RegisterNumber"))->setValue(4);
     late.findChild<QPushButton *>(QStringLiteral("ButtonReadRegister"))->click();
+    QTRY_VERIFY(!late.panelBusy()); // the result comes from the panel's own thread
     QCOMPARE(closer.texts(), QStringList{});
     QCOMPARE(late.findChild<QSpinBox *>(QStringLiteral("SpinRegisterValue"))->value(), 0x42);
 }
@@ -165,6 +168,7 @@ void tst_service_boards::choiceSelectsBoard()
     MessageBoxCloser closer;
     ui->flag_RegisterNumber->setValue(7);
     ui->ButtonReadRegister->click();
+    QTRY_VERIFY(!window->panelBusy()); // the result comes from the panel's own thread
     QCOMPARE(closer.count(), 0);
     QCOMPARE(ui->SpinRegisterValue->value(), chosen == SecondName ? 0x22 : 0x11);
 }
@@ -194,6 +198,7 @@ void tst_service_boards::read()
     MessageBoxCloser closer;
     ui->flag_RegisterNumber->setValue(reg);
     ui->ButtonReadRegister->click();
+    QTRY_VERIFY(!window->panelBusy()); // the result comes from the panel's own thread
     QCOMPARE(closer.texts(), QStringList{});
     QCOMPARE(ui->SpinRegisterValue->value(), value);
     QCOMPARE(ui->cbxRegByte5->isChecked(), bool(value & 0x20));
@@ -227,6 +232,7 @@ void tst_service_boards::write()
     MessageBoxCloser closer;
     ui->flag_RegisterNumber->setValue(reg);
     ui->ButtonWriteRegister->click();
+    QTRY_VERIFY(!window->panelBusy()); // the result comes from the panel's own thread
     QCOMPARE(closer.texts(), QStringList{});
     QCOMPARE(int(first->reg(reg)), boxes);
     const auto exchanges = first->exchanges();
@@ -281,6 +287,7 @@ void tst_service_boards::failures()
 
     MessageBoxCloser closer;
     (write ? ui->ButtonWriteRegister : ui->ButtonReadRegister)->click();
+    QTRY_VERIFY(!window->panelBusy()); // the result comes from the panel's own thread
     QCOMPARE(closer.texts(), QStringList{message});
     QCOMPARE(ui->SpinRegisterValue->value(), 0xa5);
     if (first) {
@@ -306,6 +313,7 @@ void tst_service_boards::otherInterfacesKeepListUntilBack()
     // with the list kept, a transfer still fails: only "Atmel" transfers
     MessageBoxCloser closer;
     ui->ButtonReadRegister->click();
+    QTRY_VERIFY(!window->panelBusy()); // the result comes from the panel's own thread
     QCOMPARE(closer.texts(), QStringList{"USB interface error 0"});
     QCOMPARE(first->counters().requests, 0);
 
@@ -326,6 +334,29 @@ void tst_service_boards::searchIgnoredAwayFromUsb()
     QCOMPARE(comboItems(ui->flag_currentInterface), serial);
     QVERIFY(!serial.contains(FirstName));
     QCOMPARE(window->link.interfaceIndex, 2);
+}
+
+// A silent board holds neither the click nor the window's end: the read waits on its own
+// thread, the panel shows that it waits, and closing stops it.
+void tst_service_boards::panelWaitsOffGuiThread()
+{
+    addBoards(1);
+    first->setFault(EmuFault::Silent);
+    window->link.transferTimeoutMs = 5000; // the product's
+    MessageBoxCloser closer;
+    QElapsedTimer clock;
+    clock.start();
+    ui->ButtonReadRegister->click();
+    QVERIFY2(clock.elapsed() < 100, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(window->panelBusy());
+    QVERIFY(!ui->ButtonReadRegister->isEnabled());
+    QVERIFY(!ui->ButtonWriteRegister->isEnabled());
+    QTRY_COMPARE(first->counters().requests, 1);
+    clock.restart();
+    window.reset();
+    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(closer.texts(), QStringList{}); // a result for a window that is gone shows nothing
+    QVERIFY(!first->claimed());
 }
 
 QTEST_MAIN(tst_service_boards)
