@@ -1,0 +1,270 @@
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include <QtTest>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTranslator>
+
+#include "emuboard.h"
+#include "mainclass.h"
+#include "messageboxcloser.h"
+#include "service_block.h"
+#include "testwindow.h"
+#include "ui_mainclass.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Where the event loop is measured: the longest an event had to wait on the GUI thread.
+constexpr qint64 EventDelayBoundMs = 100;
+// A stop ends a job and a close ends the program within these.
+constexpr qint64 StopBoundMs = 500;
+constexpr qint64 CloseBoundMs = 1000;
+
+// Posts an event to the GUI thread every 10 ms from a thread of its own and records how long
+// each waited until the GUI thread handled it.
+class EventDelayProbe
+{
+public:
+    EventDelayProbe()
+        : poster([this] {
+              while (!done) {
+                  const Clock::time_point posted = Clock::now();
+                  ++sent;
+                  QMetaObject::invokeMethod(
+                      &target, [this, posted] { handled(posted); }, Qt::QueuedConnection);
+                  std::this_thread::sleep_for(std::chrono::milliseconds(10));
+              }
+          })
+    {
+    }
+    ~EventDelayProbe() { finish(); }
+
+    // The longest delay in milliseconds, once every posted event has been handled.
+    qint64 finish()
+    {
+        if (poster.joinable()) {
+            done = true;
+            poster.join();
+            QDeadlineTimer limit(60000);
+            while (received < sent && !limit.hasExpired())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        return longest;
+    }
+
+private:
+    void handled(Clock::time_point posted)
+    {
+        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - posted);
+        longest = std::max<qint64>(longest, waited.count());
+        ++received;
+    }
+
+    QObject target; // lives on the GUI thread, whatever the windows do
+    std::atomic<bool> done{false};
+    std::atomic<int> sent{0};
+    int received = 0;
+    qint64 longest = 0;
+    std::thread poster;
+};
+
+} // namespace
+
+// The windows against a board that has gone silent, with the product's five-second transfer
+// time-out: nothing the user does on the GUI thread waits for it, a stop ends the job at once
+// and closing ends the program at once.
+class tst_responsiveness : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void answersDuringSilentRead_data();
+    void answersDuringSilentRead();
+    void stopEndsSilentJob_data();
+    void stopEndsSilentJob();
+    void closeDuringSilentRead();
+
+private:
+    void startSilentJob(const char *action);
+    template <typename T>
+    T *serviceControl(const char *name) const
+    {
+        return window->serviceWindow->findChild<T *>(QString::fromLatin1(name));
+    }
+
+    std::unique_ptr<QTemporaryDir> dir;
+    QString startDir;
+    std::unique_ptr<EmuTestbed> testbed;
+    EmuBoard *chosen = nullptr; // the board the search chose: it goes silent
+    EmuBoard *other = nullptr;
+    std::unique_ptr<MessageBoxCloser> boxes;
+    std::unique_ptr<TestWindow> window;
+};
+
+void tst_responsiveness::init()
+{
+    startDir = QDir::currentPath();
+    dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir->isValid());
+    QVERIFY(QDir::setCurrent(dir->path()));
+    QVERIFY(writeMapFile(QStringLiteral("default.hex"), QVector<uchar>(107, 0x04)));
+    testbed = std::make_unique<EmuTestbed>();
+    EmuBoardOptions second;
+    second.address = 3;
+    EmuBoard *boards[] = {&testbed->addBoard(), &testbed->addBoard(second)};
+
+    boxes = std::make_unique<MessageBoxCloser>();
+    window = std::make_unique<TestWindow>();
+    QTRY_VERIFY_WITH_TIMEOUT(!window->jobRunning(), 20000);
+    serviceControl<QPushButton>("search_interface")->click();
+    const QString choice = serviceControl<QComboBox>("flag_currentInterface")->currentText();
+    QVERIFY(choice == "2976 1 1 2 " || choice == "2976 1 1 3 ");
+    chosen = boards[choice == "2976 1 1 2 " ? 0 : 1];
+    other = boards[choice == "2976 1 1 2 " ? 1 : 0];
+    chosen->setReg(9, 0x5C);
+    chosen->setFault(EmuFault::Silent);
+    boxes->clear();
+}
+
+void tst_responsiveness::cleanup()
+{
+    window.reset();
+    boxes.reset();
+    chosen = other = nullptr;
+    testbed.reset();
+    QDir::setCurrent(startDir);
+    dir.reset();
+}
+
+// The job has sent its first request (the chip check) and waits for the reply.
+void tst_responsiveness::startSilentJob(const char *action)
+{
+    const int requests = chosen->counters().requests;
+    window->findChild<QAction *>(QString::fromLatin1(action))->trigger();
+    QVERIFY(window->jobRunning());
+    QTRY_VERIFY_WITH_TIMEOUT(chosen->counters().requests > requests, 5000);
+}
+
+void tst_responsiveness::answersDuringSilentRead_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::newRow("search") << "search";
+    QTest::newRow("interface choice") << "interface";
+    QTest::newRow("board choice") << "board";
+    QTest::newRow("panel read") << "read";
+    QTest::newRow("panel write") << "write";
+}
+
+void tst_responsiveness::answersDuringSilentRead()
+{
+    QFETCH(QString, step);
+    startSilentJob("action_ICGUI");
+    auto *registerNumber = serviceControl<QSpinBox>("flag_RegisterNumber");
+    registerNumber->setValue(9);
+    serviceControl<QSpinBox>("SpinRegisterValue")->setValue(step == "read" ? 0x00 : 0xA5);
+
+    EventDelayProbe probe;
+    QElapsedTimer clock;
+    clock.start();
+    if (step == "search") {
+        serviceControl<QPushButton>("search_interface")->click();
+    } else if (step == "interface") {
+        serviceControl<QComboBox>("flag_interfaceCheck")->setCurrentIndex(1);
+        serviceControl<QComboBox>("flag_interfaceCheck")->setCurrentIndex(0); // searches again
+    } else if (step == "board") {
+        auto *devices = serviceControl<QComboBox>("flag_currentInterface");
+        devices->setCurrentIndex(1 - devices->currentIndex());
+    } else {
+        serviceControl<QPushButton>(step == "read" ? "ButtonReadRegister" : "ButtonWriteRegister")->click();
+    }
+    const qint64 stepTook = clock.elapsed();
+    QTest::qWait(300); // the user goes on working while the job waits
+
+    // The board answers again and the job is asked to stop; a panel operation follows it.
+    chosen->setFault(EmuFault::None);
+    window->ui->action_ICGUI->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!window->jobRunning(), 30000);
+    if (step == "read")
+        QTRY_COMPARE_WITH_TIMEOUT(serviceControl<QSpinBox>("SpinRegisterValue")->value(), 0x5C, 15000);
+    else if (step == "write")
+        QTRY_COMPARE_WITH_TIMEOUT(int(chosen->reg(9)), 0xA5, 15000);
+    const qint64 delay = probe.finish();
+    qInfo("%s: the step took %lld ms, the longest event delay was %lld ms", qPrintable(step),
+          stepTook, delay);
+    QVERIFY2(delay < EventDelayBoundMs, qPrintable(QStringLiteral("an event waited %1 ms").arg(delay)));
+    QVERIFY(!boxes->texts().contains(QStringLiteral("USB interface error 0")));
+}
+
+void tst_responsiveness::stopEndsSilentJob_data()
+{
+    QTest::addColumn<QString>("job");
+    QTest::addColumn<QString>("stop");
+    QTest::newRow("read, F11 again") << "action_ICGUI" << "action_ICGUI";
+    QTest::newRow("read, F10") << "action_ICGUI" << "action_GUIIC";
+    QTest::newRow("write, F6") << "action_GUIIC" << "action_GUIFILE";
+    QTest::newRow("write, F11") << "action_GUIIC" << "action_ICGUI";
+}
+
+void tst_responsiveness::stopEndsSilentJob()
+{
+    QFETCH(QString, job);
+    QFETCH(QString, stop);
+    if (job != "action_ICGUI")
+        window->ui->action_ICGUI->setChecked(true); // so that its F11 is a stop, not a start
+    startSilentJob(qPrintable(job));
+    EventDelayProbe probe;
+    QElapsedTimer clock;
+    clock.start();
+    window->findChild<QAction *>(stop)->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!boxes->texts().isEmpty(), 30000);
+    const qint64 took = clock.elapsed();
+    const qint64 delay = probe.finish();
+    qInfo("stopped after %lld ms, the longest event delay was %lld ms", took, delay);
+    QCOMPARE(boxes->texts(), QStringList{"Interrupted"});
+    QVERIFY2(took < StopBoundMs, qPrintable(QStringLiteral("\"Interrupted\" after %1 ms").arg(took)));
+    QTRY_VERIFY(!window->jobRunning());
+    QVERIFY(window->saveCaptions.isEmpty()); // F6 only asked for the stop
+}
+
+void tst_responsiveness::closeDuringSilentRead()
+{
+    window->show();
+    startSilentJob("action_ICGUI");
+    EventDelayProbe probe;
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(window->close());
+    window.reset(); // what the program does once its event loop has ended
+    const qint64 took = clock.elapsed();
+    const qint64 delay = probe.finish();
+    qInfo("closed and destroyed after %lld ms, the longest event delay was %lld ms", took, delay);
+    QVERIFY2(took < CloseBoundMs, qPrintable(QStringLiteral("the end took %1 ms").arg(took)));
+    QCOMPARE(boxes->texts(), QStringList());
+    QVERIFY(!chosen->claimed());
+}
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QTranslator translator;
+    if (!translator.load(QStringLiteral(":/Translations/template_en.ts")))
+        qWarning("no translation");
+    app.installTranslator(&translator);
+    tst_responsiveness test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_responsiveness.moc"
