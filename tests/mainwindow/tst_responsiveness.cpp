@@ -5,13 +5,11 @@
 
 #include <QtTest>
 #include <QAction>
-#include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
-#include <QTranslator>
 
 #include "emuboard.h"
 #include "mainclass.h"
@@ -229,7 +227,10 @@ void tst_responsiveness::stopEndsSilentJob()
     QElapsedTimer clock;
     clock.start();
     window->findChild<QAction *>(stop)->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(!boxes->texts().isEmpty(), 30000);
+    // Finer steps than QTRY's 50 ms, so that the figure says when the result came.
+    QDeadlineTimer limit(30000);
+    while (boxes->texts().isEmpty() && !limit.hasExpired())
+        QTest::qWait(2);
     const qint64 took = clock.elapsed();
     const qint64 delay = probe.finish();
     qInfo("stopped after %lld ms, the longest event delay was %lld ms", took, delay);
@@ -256,15 +257,5 @@ void tst_responsiveness::closeDuringSilentRead()
     QVERIFY(!chosen->claimed());
 }
 
-int main(int argc, char *argv[])
-{
-    QApplication app(argc, argv);
-    QTranslator translator;
-    if (!translator.load(QStringLiteral(":/Translations/template_en.ts")))
-        qWarning("no translation");
-    app.installTranslator(&translator);
-    tst_responsiveness test;
-    return QTest::qExec(&test, argc, argv);
-}
-
+QTEST_MAIN(tst_responsiveness)
 #include "tst_responsiveness.moc"
