@@ -45,7 +45,8 @@ public:
     usb_link &operator=(const usb_link &) = delete;
 
     // Rebuilds deviceNames from the attached boards, in libusb's order. False only when libusb
-    // cannot start or list the devices (the list is then empty).
+    // cannot start or list the devices (the list is then empty). Any thread, also while an
+    // operation runs: it takes linkMutex only to store the list.
     bool searchDevices();
 
     // stop: see Stops above; nullptr runs the operation to its end.

@@ -3,7 +3,8 @@
 
 // A thin layer over the real libusb for the link's tests: the test executable defines the
 // libusb calls that usb_link makes, counts them, passes them on to the library and, when told
-// to, fails one of them. Every call is safe from any thread.
+// to, fails one of them; bulk transfers are followed from their submission to their callback.
+// Every call is safe from any thread.
 
 #include <cstdint>
 #include <vector>
@@ -24,7 +25,8 @@ struct LibusbTally {
     int claims = 0, releases = 0;
 };
 
-// One bulk transfer as the host asked for it.
+// One bulk transfer as the host submitted it; result as libusb's synchronous call reports it
+// (0 until it completes).
 struct LibusbBulk {
     unsigned char endpoint = 0;
     std::vector<uint8_t> data; // what went out (OUT only)

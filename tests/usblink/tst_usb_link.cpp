@@ -182,6 +182,7 @@ private slots:
     void twoThreads();
     void stops_data();
     void stops();
+    void searchDuringOperation();
 
 private:
     EmuBoard &addBoard(EmuBoardOptions options = EmuBoardOptions());
@@ -903,6 +904,36 @@ void tst_usb_link::stops()
         QVERIFY(link->readRegister(4, &value)); // nothing was left behind
         QCOMPARE(value, uchar(pattern(4)));
     }
+}
+
+// While an operation waits for a silent board, the search and the choice members are at hand
+// at once: nothing but the operations waits for an operation.
+void tst_usb_link::searchDuringOperation()
+{
+    EmuBoard &board = addBoard();
+    board.setFault(EmuFault::Silent);
+    link->transferTimeoutMs = 5000;
+    std::atomic<bool> stop{false};
+    std::unique_ptr<QThread> job(QThread::create([&] {
+        std::vector<uchar> values(291);
+        link->readBlock(0, 291, values.data(), &stop);
+    }));
+    job->start();
+    QTRY_COMPARE(board.counters().requests, 1);
+
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(link->searchDevices());
+    {
+        QMutexLocker lock(&link->linkMutex);
+        QCOMPARE(link->deviceNames, QStringList{"2976 1 1 2 "});
+        link->selectedDevice = link->deviceNames.first();
+    }
+    const qint64 took = clock.elapsed();
+    QVERIFY(job->isRunning()); // still waiting for the reply
+    stop = true;
+    QVERIFY(job->wait(10000));
+    QVERIFY2(took < 1000, qPrintable(QStringLiteral("%1 ms").arg(took)));
 }
 
 QTEST_GUILESS_MAIN(tst_usb_link)
