@@ -1,8 +1,9 @@
 #include "mapfile.h"
 
+#include <utility>
+
 #include <QFile>
 #include <QSaveFile>
-#include <QStringList>
 #include <QTextCodec>
 #include <QTextStream>
 
@@ -27,6 +28,44 @@ constexpr Section Sections[] = {
     {80, "// Channel \"D\" "},
 };
 
+// A piece as QString::toUInt reads it in the C locale, without the copy of the piece that it
+// makes: white space at either end, a "+", in base 16 a "0x" or "0X", then digits of the
+// base, 32 bits at most. *value is 0 when it is no number.
+bool readNumber(const QStringRef &piece, int base, quint32 *value)
+{
+    *value = 0;
+    int at = 0, end = piece.size();
+    while (at < end && piece.at(at).isSpace())
+        ++at;
+    while (end > at && piece.at(end - 1).isSpace())
+        --end;
+    if (at < end && piece.at(at) == QLatin1Char('+'))
+        ++at;
+    if (base == 16 && end - at > 2 && piece.at(at) == QLatin1Char('0') &&
+        (piece.at(at + 1) == QLatin1Char('x') || piece.at(at + 1) == QLatin1Char('X')))
+        at += 2;
+    if (at == end)
+        return false;
+    quint64 number = 0;
+    for (; at < end; ++at) {
+        const ushort c = piece.at(at).unicode();
+        int digit;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (base == 16 && c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (base == 16 && c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else
+            return false;
+        number = number * quint64(base) + quint64(digit);
+        if (number > 0xFFFFFFFFu)
+            return false;
+    }
+    *value = quint32(number);
+    return true;
+}
+
 } // namespace
 
 QString mapHeaderLine(const QString &mapName)
@@ -49,43 +88,80 @@ QString mapSectionLine(int number)
     return QString();
 }
 
-QString mapNameOfHeader(const QString &afterSemicolon)
+QString mapNameOfHeader(QString afterSemicolon)
 {
-    QString name = afterSemicolon;
+    QString name = std::move(afterSemicolon);
     name.replace(QLatin1Char('.'), QLatin1Char('v'));
     if (name.contains(QLatin1String("ZR7415")))
         return QStringLiteral("ZR7415v2");
     return name;
 }
 
-MapLine parseMapLine(const QString &line)
+MapLine parseMapLine(QString line)
 {
     MapLine result;
-    const QString text = line.trimmed();
+    QString text = std::move(line).trimmed(); // in place when the buffer is ours alone
+    line.clear(); // else, with nothing to trim, both share it and the first edit copies it
     if (text.startsWith(QLatin1Char(';'))) {
         result.kind = MapLine::Header;
-        result.mapName = mapNameOfHeader(text.mid(1));
+        text.remove(0, 1);
+        result.mapName = mapNameOfHeader(std::move(text));
         return result;
     }
     if (!text.startsWith(QLatin1String("Reg")))
         return result;
 
     result.kind = MapLine::Register;
-    QString rest = text;
-    rest.replace(QLatin1Char('\t'), QLatin1Char(' '));
-    rest.remove(QLatin1Char('&'));
-    rest.remove(QLatin1String("0x"));
-    rest.remove(QLatin1String("Reg"));
-    const QStringList pieces = rest.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (pieces.size() < 2)
-        return result;
+    text.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    text.remove(QLatin1Char('&'));
+    text.remove(QLatin1String("0x"));
+    text.remove(QLatin1String("Reg"));
+    // Only the first two pieces count: the rest of the line (a comment) is never cut up.
+    QStringRef pieces[2];
+    int from = 0;
+    for (QStringRef &piece : pieces) {
+        while (from < text.size() && text.at(from) == QLatin1Char(' '))
+            ++from;
+        if (from == text.size())
+            return result;
+        int end = text.indexOf(QLatin1Char(' '), from);
+        if (end < 0)
+            end = text.size();
+        piece = text.midRef(from, end - from);
+        from = end;
+    }
     result.complete = true;
-    bool numberOk = false;
-    bool valueOk = false;
-    result.number = pieces.at(0).toUInt(&numberOk, 10);
-    result.value = uchar(pieces.at(1).toUInt(&valueOk, 16) & 0xFFu);
-    result.numbersOk = numberOk && valueOk;
+    quint32 value = 0;
+    const bool valueOk = readNumber(pieces[1], 16, &value);
+    result.numbered = readNumber(pieces[0], 10, &result.number);
+    result.value = uchar(value & 0xFFu);
+    result.numbersOk = result.numbered && valueOk;
     return result;
+}
+
+bool MapLineSource::next(QString *line)
+{
+    // Pieces of 64 K characters: small next to a long line, few calls for a whole map.
+    constexpr qint64 ChunkChars = 65536;
+    line->clear();
+    bool any = false;
+    for (;;) {
+        if (at == chunk.size()) {
+            chunk = in.read(ChunkChars);
+            at = 0;
+            if (chunk.isEmpty())
+                return any;
+        }
+        any = true;
+        const int end = chunk.indexOf(QLatin1Char('\n'), at);
+        if (end >= 0) {
+            line->append(chunk.midRef(at, end - at));
+            at = end + 1;
+            return true;
+        }
+        line->append(chunk.midRef(at));
+        at = chunk.size();
+    }
 }
 
 GuiLoad readGuiLoad(QTextStream &in, const QMap<QString, mapshow *> &maps, bool configCheck,
@@ -97,9 +173,10 @@ GuiLoad readGuiLoad(QTextStream &in, const QMap<QString, mapshow *> &maps, bool 
     const QString firstName = maps.isEmpty() ? QString() : maps.firstKey();
 
     QString current;
+    MapLineSource lines(in);
     QString line;
-    while (in.readLineInto(&line)) {
-        const MapLine parsed = parseMapLine(line);
+    while (lines.next(&line)) {
+        const MapLine parsed = parseMapLine(std::move(line));
         if (parsed.kind == MapLine::Header) {
             current = parsed.mapName;
             continue;
@@ -124,8 +201,9 @@ GuiLoad readGuiLoad(QTextStream &in, const QMap<QString, mapshow *> &maps, bool 
         }
         if (!parsed.numbersOk)
             load.parseOk = false;
-        // A number past the images names no register: skipped like a line without a value.
-        if (parsed.number >= maps.value(current)->regCount)
+        // A number past the images, or none, names no register: skipped like a line without
+        // a value.
+        if (!parsed.numbered || parsed.number >= maps.value(current)->regCount)
             continue;
         load.tables[current].insert(parsed.number, parsed.value);
     }
@@ -150,9 +228,10 @@ void applyGuiLoad(const GuiLoad &load, const QMap<QString, mapshow *> &maps)
 ChipWork readChipWork(QTextStream &in, const QMap<QString, mapshow *> &maps, bool configCheck)
 {
     ChipWork work;
+    MapLineSource lines(in);
     QString line;
-    while (in.readLineInto(&line)) {
-        const MapLine parsed = parseMapLine(line);
+    while (lines.next(&line)) {
+        const MapLine parsed = parseMapLine(std::move(line));
         if (parsed.kind == MapLine::Header) {
             if (configCheck && !maps.contains(parsed.mapName)) {
                 work = ChipWork();
@@ -168,7 +247,7 @@ ChipWork readChipWork(QTextStream &in, const QMap<QString, mapshow *> &maps, boo
         if (!parsed.numbersOk)
             work.parseOk = false;
         // Kept out: a larger number would set the request's read or increment flags.
-        if (parsed.number > HighestChipAddress)
+        if (!parsed.numbered || parsed.number > HighestChipAddress)
             continue;
         work.numbers.append(qint32(parsed.number));
         work.values.append(parsed.value);

@@ -33,7 +33,7 @@ QString mapRegisterLine(int number, uint value);
 QString mapSectionLine(int number);
 // Map name of a header's text after its ";": "." reads as "v", and any text holding
 // "ZR7415" names the map "ZR7415v2".
-QString mapNameOfHeader(const QString &afterSemicolon);
+QString mapNameOfHeader(QString afterSemicolon);
 
 struct MapLine
 {
@@ -41,13 +41,33 @@ struct MapLine
     Kind kind = Other;
     QString mapName;      // Header: the map it names
     bool complete = false; // Register: a number and a value were found
+    // Register: the first piece is a decimal number of 32 bits. A line without one names no
+    // register and every reader skips it (read as 0 it would land in register 0).
+    bool numbered = false;
     quint32 number = 0;   // Register: 0 when the piece is not a decimal number
     uchar value = 0;      // Register: low 8 bits of the hexadecimal piece, 0 when not a number
     bool numbersOk = false; // Register: both pieces parsed as numbers
 };
 
-// Takes one line of a map file apart; the line may still carry its line end.
-MapLine parseMapLine(const QString &line);
+// Takes one line of a map file apart; the line may still carry its line end. Works in the
+// line's own buffer when it is handed over (std::move): a long line is never copied or split.
+MapLine parseMapLine(QString line);
+
+// The lines of a text stream, read in pieces of bounded size so that a line costs its own
+// length: QTextStream::readLineInto keeps a second copy of a long line in its buffer.
+// Lines end at "\n"; a "\r" before it is left to the trimming of parseMapLine.
+class MapLineSource
+{
+public:
+    explicit MapLineSource(QTextStream &in) : in(in) {}
+    // False at the end of the stream; the last line needs no line end.
+    bool next(QString *line);
+
+private:
+    QTextStream &in;
+    QString chunk;
+    int at = 0;
+};
 
 // What a file-to-GUI load found, before any image is touched.
 struct GuiLoad

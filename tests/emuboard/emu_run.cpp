@@ -40,20 +40,24 @@ void usage()
                  "  --dump MAP.hex   write the first board's registers 0 to 290 at the end\n";
 }
 
-// A piece of a register line as a number, 0 when it is not one in that base.
-unsigned long pieceValue(const std::string &piece, int base)
+// A piece of a register line as a number of 32 bits in that base; false when it is none.
+bool pieceValue(const std::string &piece, int base, unsigned long *value)
 {
+    *value = 0;
     const size_t start = !piece.empty() && piece[0] == '+' ? 1 : 0;
     if (start == piece.size())
-        return 0;
+        return false;
     for (size_t i = start; i < piece.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(piece[i]);
         if (base == 16 ? !std::isxdigit(c) : !std::isdigit(c))
-            return 0;
+            return false;
     }
     errno = 0;
-    const unsigned long long value = std::strtoull(piece.c_str() + start, nullptr, base);
-    return errno != 0 || value > 0xFFFFFFFFull ? 0 : static_cast<unsigned long>(value);
+    const unsigned long long read = std::strtoull(piece.c_str() + start, nullptr, base);
+    if (errno != 0 || read > 0xFFFFFFFFull)
+        return false;
+    *value = static_cast<unsigned long>(read);
+    return true;
 }
 
 void removeAll(std::string &text, const std::string &piece)
@@ -65,8 +69,8 @@ void removeAll(std::string &text, const std::string &piece)
 // Register lines taken apart as the configurator reads them, so a preset file loads into the
 // board as it would into the program: the trimmed line begins with "Reg"; tabs count as
 // blanks; "&", "0x" and "Reg" are dropped wherever they stand; the first piece is the decimal
-// number, the second the value in hexadecimal, its low 8 bits kept; a piece that is no number
-// reads as 0. Every other line is passed over.
+// number, the second the value in hexadecimal, its low 8 bits kept; a value that is no number
+// reads as 0, a line whose number is none is passed over, as is every other line.
 bool loadMap(const std::string &path, EmuBoard &board)
 {
     std::ifstream in(path);
@@ -89,9 +93,11 @@ bool loadMap(const std::string &path, EmuBoard &board)
         std::string number, value;
         if (!(pieces >> number >> value))
             continue;
-        const unsigned long address = pieceValue(number, 10);
-        if (address < unsigned(EmuRegisterCount))
-            board.setReg(int(address), uint8_t(pieceValue(value, 16) & 0xFF));
+        unsigned long address = 0, byte = 0;
+        if (pieceValue(number, 10, &address) && address < unsigned(EmuRegisterCount)) {
+            pieceValue(value, 16, &byte);
+            board.setReg(int(address), uint8_t(byte & 0xFF));
+        }
     }
     return true;
 }

@@ -79,7 +79,10 @@ void tst_emu_run::loadReadsLikeTheConfigurator()
              "Reg6\n"                      // no value: passed over
              "Reg7\t0x2B\n"
              "Reg0x10\t33\n"              // "0x" dropped, the number read in decimal
-             "Reg0x1A\t44\n"              // ... so a hexadecimal one with a letter is register 0
+             "Reg0x1A\t44\n"              // ... so a hexadecimal one with a letter is none: passed over
+             "Reg-1\t45\n"                // neither sign nor letter nor 33 bits make a number
+             "Reg1x\t46\n"
+             "Reg99999999999\t47\n"
              "Reg8\t99\n"
              "Reg8\t5A//x\n"              // no number: 0, replacing the line before
              "Reg9\tA5 //\n"
@@ -95,7 +98,7 @@ void tst_emu_run::loadReadsLikeTheConfigurator()
     QVERIFY(out.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromLatin1(out.readAll()).split('\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 292);
-    const QMap<int, QString> set{{0, "44"}, {3, "FF"}, {4, "7C"}, {7, "2B"}, {9, "A5"},
+    const QMap<int, QString> set{{3, "FF"}, {4, "7C"}, {7, "2B"}, {9, "A5"},
                                  {10, "33"}, {11, "12"}, {290, "7F"}};
     for (int r = 0; r < 291; ++r)
         QCOMPARE(lines[r + 1], QStringLiteral("Reg%1\t%2").arg(r).arg(set.value(r, "00")));

@@ -123,6 +123,7 @@ private slots:
     void fileToGuiEmpty();
     void fileToGuiFailures_data();
     void fileToGuiFailures();
+    void notDecimalNumbersSkipped();
 
     void guiToFilePlain_data();
     void guiToFilePlain();
@@ -682,6 +683,27 @@ void tst_clerk::fileToGuiFailures()
     QCOMPARE(o.result, result);
     QCOMPARE(o.progress, progress);
     QCOMPARE(images(*map), before);
+}
+
+// A register number that is no decimal number names no register: read as 0 it would put the
+// value into register 0 and write chip register 0, which the file never asked for.
+void tst_clerk::notDecimalNumbersSkipped()
+{
+    const QString file = path("bad.hex");
+    QVERIFY(writeBytes(file, ";ZR7415\nReg5\t55\nReg-1\t04\nReg1x\t04\n;ZR7415\n"
+                             "Reg99999999999\t04\nReg0x1A\t04\nReg6\t66\n"));
+    fillImages(0xAA, 0x11, 0x22);
+    QCOMPARE(runJob(FILEGUI, file).result, QString());
+    QByteArray gui(Registers, char(0xAA)), cfg(Registers, 0);
+    gui[5] = cfg[5] = 0x55;
+    gui[6] = cfg[6] = 0x66;
+    QCOMPARE(image(map->guiImage), gui);
+    QCOMPARE(image(map->cfgImage), cfg);
+
+    board->clearRecord();
+    QCOMPARE(runJob(FILEIC, file).result, QString());
+    QCOMPARE(recorded(*board), (QStringList{ChipCheck, "15 03 00 05 55 /5", "15 03 00 06 66 /5"}));
+    QCOMPARE(board->reg(0), pattern(0));
 }
 
 void tst_clerk::guiToFilePlain_data()

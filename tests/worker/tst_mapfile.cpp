@@ -3,6 +3,8 @@
 #include <memory>
 
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QBuffer>
 #include <QFile>
@@ -54,6 +56,78 @@ private:
     void (*previous)(int) = nullptr;
 };
 
+// Kilobytes of a "VmSize:"-like line of /proc/self/status; -1 when absent.
+qint64 statusKb(const char *key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(int(qstrlen(key))).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+// Loads `file` with both readers in a child process whose address space may grow by
+// `limitMb` only. 0 when both found register 5 = 0x5A, 3 when memory ran out; the child's
+// peak of resident memory above its start goes to *peakMb.
+int loadUnderLimit(const QString &file, const QMap<QString, mapshow *> &maps, qint64 limitMb,
+                   qint64 *peakMb)
+{
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return -1;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipeEnds[0]);
+        rlimit limit{};
+        limit.rlim_cur = limit.rlim_max = rlim_t((statusKb("VmSize:") + limitMb * 1024) * 1024);
+        setrlimit(RLIMIT_AS, &limit);
+        {
+            QFile reset(QStringLiteral("/proc/self/clear_refs"));
+            if (reset.open(QIODevice::WriteOnly))
+                reset.write("5"); // the peak starts again from here
+        }
+        const qint64 start = statusKb("VmRSS:");
+        int outcome = 0;
+        try { // out of memory must end the child here, not in the test runner
+            const QString name = maps.firstKey();
+            const std::atomic<bool> stop{false};
+            {
+                QFile in(file);
+                in.open(QIODevice::ReadOnly | QIODevice::Text);
+                QTextStream text(&in);
+                const GuiLoad load = readGuiLoad(text, maps, true, stop);
+                if (load.fault != GuiLoad::None || load.tables.value(name).value(5) != 0x5A)
+                    outcome = 1;
+            }
+            {
+                QFile in(file);
+                in.open(QIODevice::ReadOnly | QIODevice::Text);
+                QTextStream text(&in);
+                const ChipWork work = readChipWork(text, maps, true);
+                if (!work.numbers.contains(5) || work.values.value(work.numbers.indexOf(5)) != 0x5A)
+                    outcome = 1;
+            }
+        } catch (...) {
+            _exit(3);
+        }
+        const qint64 peak = (statusKb("VmHWM:") - start) / 1024;
+        if (write(pipeEnds[1], &peak, sizeof peak) != sizeof peak)
+            outcome = 1;
+        _exit(outcome);
+    }
+    close(pipeEnds[1]);
+    *peakMb = -1;
+    if (read(pipeEnds[0], peakMb, sizeof *peakMb) != sizeof *peakMb)
+        *peakMb = -1;
+    close(pipeEnds[0]);
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child)
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
 } // namespace
 
 class tst_mapfile : public QObject
@@ -76,6 +150,8 @@ private slots:
     void applyKeepsUnnamedGuiBytes();
     void chipWork_data();
     void chipWork();
+    void longLinesCostWhatTheyHold_data();
+    void longLinesCostWhatTheyHold();
 
     void replacingSave();
     void mergingSave_data();
@@ -155,31 +231,38 @@ void tst_mapfile::lines_data()
     QTest::addColumn<QString>("line");
     QTest::addColumn<MapLine::Kind>("kind");
     QTest::addColumn<bool>("complete");
+    QTest::addColumn<bool>("numbered");
     QTest::addColumn<uint>("number");
     QTest::addColumn<uint>("value");
     QTest::addColumn<bool>("numbersOk");
 
     const MapLine::Kind reg = MapLine::Register;
     const MapLine::Kind other = MapLine::Other;
-    QTest::newRow("as written") << "Reg5\t0A" << reg << true << 5u << 0x0Au << true;
-    QTest::newRow("with comment") << "Reg14\tC3 //Band: Low" << reg << true << 14u << 0xC3u << true;
-    QTest::newRow("empty comment") << "Reg7\t01 //" << reg << true << 7u << 0x01u << true;
-    QTest::newRow("CRLF") << "Reg9\t7F\r\n" << reg << true << 9u << 0x7Fu << true;
-    QTest::newRow("blanks, tabs, indent") << " \t Reg12  \t 3c " << reg << true << 12u << 0x3Cu << true;
-    QTest::newRow("0x value") << "Reg3\t0x1F" << reg << true << 3u << 0x1Fu << true;
-    QTest::newRow("0x number reads decimal") << "Reg0x12\t05" << reg << true << 12u << 0x05u << true;
-    QTest::newRow("hex letter number reads 0") << "Reg0x1A\t05" << reg << true << 0u << 0x05u << false;
-    QTest::newRow("ampersands") << "Reg&20\t&&AB" << reg << true << 20u << 0xABu << true;
-    QTest::newRow("three digits keep low byte") << "Reg4\t1FF" << reg << true << 4u << 0xFFu << true;
-    QTest::newRow("slashes glued to value") << "Reg4\t1F//x" << reg << true << 4u << 0u << false;
-    QTest::newRow("no value") << "Reg4" << reg << false << 0u << 0u << false;
-    QTest::newRow("comment in place of value") << "Reg4\t //x" << reg << true << 4u << 0u << false;
-    QTest::newRow("Reg in the comment is cut") << "Reg2\t10 //Reg" << reg << true << 2u << 0x10u << true;
-    QTest::newRow("lower case") << "reg5\t0A" << other << false << 0u << 0u << false;
-    QTest::newRow("section") << "// Channel \"A\" " << other << false << 0u << 0u << false;
-    QTest::newRow("continuation") << "\t   //Mute: enabled" << other << false << 0u << 0u << false;
-    QTest::newRow("empty") << "" << other << false << 0u << 0u << false;
-    QTest::newRow("stray text") << "ZR7415 Reg5 0A" << other << false << 0u << 0u << false;
+    QTest::newRow("as written") << "Reg5\t0A" << reg << true << true << 5u << 0x0Au << true;
+    QTest::newRow("with comment") << "Reg14\tC3 //Band: Low" << reg << true << true << 14u << 0xC3u << true;
+    QTest::newRow("empty comment") << "Reg7\t01 //" << reg << true << true << 7u << 0x01u << true;
+    QTest::newRow("CRLF") << "Reg9\t7F\r\n" << reg << true << true << 9u << 0x7Fu << true;
+    QTest::newRow("blanks, tabs, indent") << " \t Reg12  \t 3c " << reg << true << true << 12u << 0x3Cu << true;
+    QTest::newRow("0x value") << "Reg3\t0x1F" << reg << true << true << 3u << 0x1Fu << true;
+    QTest::newRow("0x number reads decimal") << "Reg0x12\t05" << reg << true << true << 12u << 0x05u << true;
+    QTest::newRow("ampersands") << "Reg&20\t&&AB" << reg << true << true << 20u << 0xABu << true;
+    QTest::newRow("three digits keep low byte") << "Reg4\t1FF" << reg << true << true << 4u << 0xFFu << true;
+    QTest::newRow("slashes glued to value") << "Reg4\t1F//x" << reg << true << true << 4u << 0u << false;
+    QTest::newRow("no value") << "Reg4" << reg << false << false << 0u << 0u << false;
+    QTest::newRow("comment in place of value") << "Reg4\t //x" << reg << true << true << 4u << 0u << false;
+    QTest::newRow("Reg in the comment is cut") << "Reg2\t10 //Reg" << reg << true << true << 2u << 0x10u << true;
+    QTest::newRow("many pieces after the value")
+        << "Reg8\t5A " + QString(" x").repeated(1000) << reg << true << true << 8u << 0x5Au << true;
+    // A number that is not decimal names no register (read as 0 it would hit register 0).
+    QTest::newRow("hex letter number") << "Reg0x1A\t05" << reg << true << false << 0u << 0x05u << false;
+    QTest::newRow("negative number") << "Reg-1\t05" << reg << true << false << 0u << 0x05u << false;
+    QTest::newRow("letter after number") << "Reg1x\t05" << reg << true << false << 0u << 0x05u << false;
+    QTest::newRow("number past 32 bits") << "Reg99999999999\t05" << reg << true << false << 0u << 0x05u << false;
+    QTest::newRow("lower case") << "reg5\t0A" << other << false << false << 0u << 0u << false;
+    QTest::newRow("section") << "// Channel \"A\" " << other << false << false << 0u << 0u << false;
+    QTest::newRow("continuation") << "\t   //Mute: enabled" << other << false << false << 0u << 0u << false;
+    QTest::newRow("empty") << "" << other << false << false << 0u << 0u << false;
+    QTest::newRow("stray text") << "ZR7415 Reg5 0A" << other << false << false << 0u << 0u << false;
 }
 
 void tst_mapfile::lines()
@@ -187,6 +270,7 @@ void tst_mapfile::lines()
     QFETCH(QString, line);
     QFETCH(MapLine::Kind, kind);
     QFETCH(bool, complete);
+    QFETCH(bool, numbered);
     QFETCH(uint, number);
     QFETCH(uint, value);
     QFETCH(bool, numbersOk);
@@ -194,7 +278,9 @@ void tst_mapfile::lines()
     QCOMPARE(parsed.kind, kind);
     QCOMPARE(parsed.complete, complete);
     if (complete) {
-        QCOMPARE(parsed.number, number);
+        QCOMPARE(parsed.numbered, numbered);
+        if (numbered)
+            QCOMPARE(parsed.number, number);
         QCOMPARE(uint(parsed.value), value);
         QCOMPARE(parsed.numbersOk, numbersOk);
     }
@@ -223,8 +309,15 @@ void tst_mapfile::guiLoad_data()
         << QByteArray(";ZR7415\nReg5\nReg6\t\nReg7\t07\n") << true << int(GuiLoad::None)
         << Table{{7, 0x07}};
     QTest::newRow("past the images skipped")
-        << QByteArray(";ZR7415\nReg290\t01\nReg291\t02\nReg4294967295\t03\nReg99999999999\t04\n")
-        << true << int(GuiLoad::None) << Table{{0, 0x04}, {290, 0x01}};
+        << QByteArray(";ZR7415\nReg290\t01\nReg291\t02\nReg4294967295\t03\n") << true
+        << int(GuiLoad::None) << Table{{290, 0x01}};
+    QTest::newRow("numbers that are not decimal skipped, merged file")
+        << QByteArray(";ZR7415\nReg1\t01\nReg-1\t02\nReg1x\t03\n;ZR7415\nReg99999999999\t04\n"
+                      "Reg0x1A\t05\nReg2\t06\n")
+        << true << int(GuiLoad::None) << Table{{1, 0x01}, {2, 0x06}};
+    QTest::newRow("numbers that are not decimal skipped, check off")
+        << QByteArray("Reg-1\t02\nReg3\t03\nReg1x\t04\n") << false << int(GuiLoad::None)
+        << Table{{3, 0x03}};
     QTest::newRow("lines before the header, check on")
         << QByteArray("Reg1\t01\n;ZR7415\nReg2\t02\n") << true << int(GuiLoad::UnknownMap) << Table();
     QTest::newRow("lines before the header, check off")
@@ -311,6 +404,10 @@ void tst_mapfile::chipWork_data()
     QTest::newRow("numbers past the map pass, past the protocol drop")
         << QByteArray(";ZR7415\nReg291\t01\nReg16383\t02\nReg16384\t03\nReg4294967295\t04\n")
         << true << false << QVector<qint32>{-1, 291, 16383} << QVector<uchar>{0, 0x01, 0x02};
+    QTest::newRow("numbers that are not decimal skipped, merged file")
+        << QByteArray(";ZR7415\nReg1\t01\nReg-1\t02\nReg1x\t03\n;ZR7415\nReg99999999999\t04\n"
+                      "Reg0x1A\t05\nReg2\t06\n")
+        << true << false << QVector<qint32>{-1, 1, -1, 2} << QVector<uchar>{0, 0x01, 0, 0x06};
     QTest::newRow("unknown header, check on")
         << QByteArray(";ZR7415\nReg0\t11\n;XY99\nReg1\t22\n") << true << true << QVector<qint32>()
         << QVector<uchar>();
@@ -334,6 +431,49 @@ void tst_mapfile::chipWork()
     QCOMPARE(work.unknownMap, unknownMap);
     QCOMPARE(work.numbers, numbers);
     QCOMPARE(work.values, values);
+}
+
+// A file of N bytes costs the readers O(N) with a small factor, whatever the lines hold: a
+// line of many pieces is not cut into a list of them.
+void tst_mapfile::longLinesCostWhatTheyHold_data()
+{
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<QByteArray>("piece");
+    QTest::addColumn<QByteArray>("tail");
+    const QByteArray good(";ZR7415\nReg5\t5A\n");
+    QTest::newRow("register line of pieces") << good + "Reg6\t66" << QByteArray(" x") << QByteArray("\n");
+    QTest::newRow("comment of pieces") << good + "Reg6\t66 //" << QByteArray(" ab\t") << QByteArray("\n");
+    QTest::newRow("lines of pieces") << good << QByteArray("Reg7 x x x x x x x x x x x x x\n") << QByteArray();
+    QTest::newRow("long number") << good + "Reg" << QByteArray("1") << QByteArray(" 06\n");
+    QTest::newRow("long header") << good + ";" << QByteArray("ZR7415 .") << QByteArray("\nfoo\n");
+    QTest::newRow("headers") << good << QByteArray(";ZR7415\n") << QByteArray();
+}
+
+void tst_mapfile::longLinesCostWhatTheyHold()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("the sanitizer's allocator holds freed memory back: measured in the plain build");
+#endif
+    QFETCH(QByteArray, head);
+    QFETCH(QByteArray, piece);
+    QFETCH(QByteArray, tail);
+    constexpr int FileBytes = 50 * 1024 * 1024;
+    constexpr qint64 LimitMb = 200;
+    const QString file = path("long.hex");
+    {
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        QVERIFY(out.write(head) == head.size());
+        const QByteArray block = piece.repeated(1024 * 1024 / piece.size());
+        while (out.size() < FileBytes)
+            QVERIFY(out.write(block) == block.size());
+        QVERIFY(out.write(tail) == tail.size());
+    }
+    qint64 peakMb = -1;
+    const int outcome = loadUnderLimit(file, maps, LimitMb, &peakMb);
+    qInfo("%s: 50 MB file, peak %lld MB above the start", QTest::currentDataTag(), peakMb);
+    QVERIFY2(outcome == 0, qPrintable(QStringLiteral("child ended with %1 (3: out of memory "
+                                                     "under a %2 MB limit)").arg(outcome).arg(LimitMb)));
 }
 
 void tst_mapfile::replacingSave()
