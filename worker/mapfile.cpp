@@ -1,6 +1,9 @@
 #include "mapfile.h"
 
+#include <cerrno>
 #include <utility>
+
+#include <unistd.h>
 
 #include <QFile>
 #include <QSaveFile>
@@ -27,6 +30,21 @@ constexpr Section Sections[] = {
     {58, "// Channel \"C\" "},
     {80, "// Channel \"D\" "},
 };
+
+// The disk may still refuse what the page cache took (EIO, ENOSPC): only the sync's outcome
+// says the bytes are stored, and QSaveFile::commit() ignores the one it makes.
+bool syncToDisk(int handle)
+{
+    int result;
+    do {
+#if defined(_POSIX_SYNCHRONIZED_IO) && _POSIX_SYNCHRONIZED_IO > 0
+        result = ::fdatasync(handle);
+#else
+        result = ::fsync(handle);
+#endif
+    } while (result != 0 && errno == EINTR);
+    return result == 0;
+}
 
 // A piece as QString::toUInt reads it in the C locale, without the copy of the piece that it
 // makes: white space at either end, a "+", in base 16 a "0x" or "0X", then digits of the
@@ -309,7 +327,8 @@ bool MapFileWriter::commit()
         return false;
     const QByteArray bytes = QTextCodec::codecForLocale()->fromUnicode(pending);
     const bool written = device->write(bytes) == bytes.size() &&
-                         device->error() == QFileDevice::NoError && device->flush();
+                         device->error() == QFileDevice::NoError && device->flush() &&
+                         syncToDisk(device->handle());
     if (!written) {
         dropWritten();
         return false;

@@ -107,7 +107,8 @@ ChipWork readChipWork(QTextStream &in, const QMap<QString, mapshow *> &maps, boo
 // temporary file that takes the old one's place only once all of it was written (QSaveFile);
 // a merge appends to the file, first ending a last line that has no line end (it would
 // swallow the new header), and cuts the file back to its old length when a write fails (or
-// removes it again when the merge created it).
+// removes it again when the merge created it). Either way the file is synced before it counts
+// as saved; a refused sync is a failed write.
 // Lines are written as text in the locale's encoding, as a text stream would: "\n" becomes the
 // platform's line end.
 class MapFileWriter
@@ -122,7 +123,7 @@ public:
     bool open();
     // Adds the line end. Nothing reaches the file before commit().
     void writeLine(const QString &line);
-    // True only when everything written is in the file.
+    // True only when everything written is in the file and the disk took it (synced).
     bool commit();
 
 private:

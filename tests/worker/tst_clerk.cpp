@@ -16,6 +16,7 @@
 #include "emuboard.h"
 #include "mapshow.h"
 #include "service_block.h"
+#include "syncfault.h"
 
 namespace {
 
@@ -131,6 +132,8 @@ private slots:
     void guiToFileChangedComments();
     void guiToFileMerge();
     void guiToFileUnwritable();
+    void guiToFileRefusedSync_data();
+    void guiToFileRefusedSync();
     void savedFileLoadsBack();
 
     void icToFile();
@@ -848,6 +851,30 @@ void tst_clerk::guiToFileUnwritable()
     QCOMPARE(o.progress, QList<int>{0});
     setFlags({{"MergeFile", 1}});
     QCOMPARE(runJob(GUIFILE, dir->path()).result, QStringLiteral(".hex file is not available"));
+}
+
+void tst_clerk::guiToFileRefusedSync_data()
+{
+    QTest::addColumn<int>("merge");
+    QTest::newRow("replace") << 0;
+    QTest::newRow("merge") << 1;
+}
+
+// The disk refuses the sync after every byte was written: the save failed, the user is told,
+// and the old file stays as it was.
+void tst_clerk::guiToFileRefusedSync()
+{
+    QFETCH(int, merge);
+    const QString file = path("kept.hex");
+    const QByteArray old(";ZR7415\nReg0\t01\n");
+    QVERIFY(writeBytes(file, old));
+    fillImages(0x33, 0x00, 0x00);
+    setFlags({{"MergeFile", merge}, {"ChangesOnly", 0}});
+    SyncFault fault(EIO);
+    QCOMPARE(runJob(GUIFILE, file).result, QStringLiteral(".hex file is not available"));
+    QVERIFY(fault.refused() > 0);
+    QCOMPARE(readAll(file), old);
+    QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"kept.hex"});
 }
 
 void tst_clerk::savedFileLoadsBack()

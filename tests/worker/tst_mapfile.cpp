@@ -14,6 +14,7 @@
 
 #include "mapfile.h"
 #include "mapshow.h"
+#include "syncfault.h"
 
 Q_DECLARE_METATYPE(MapLine::Kind)
 
@@ -159,6 +160,8 @@ private slots:
     void failedReplaceKeepsOldFile();
     void failedMergeCutsBack_data();
     void failedMergeCutsBack();
+    void refusedSync_data();
+    void refusedSync();
     void unopenableFiles();
 
 private:
@@ -596,6 +599,54 @@ void tst_mapfile::failedMergeCutsBack()
     QCOMPARE(QFile::exists(file), exists);
     if (exists)
         QCOMPARE(readAll(file), old);
+}
+
+// Every byte was written, but the disk refuses the sync: the save failed and must leave the
+// file as it found it.
+void tst_mapfile::refusedSync_data()
+{
+    QTest::addColumn<bool>("merge");
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<int>("error");
+    QTest::newRow("replace, EIO") << false << true << EIO;
+    QTest::newRow("replace, ENOSPC") << false << true << ENOSPC;
+    QTest::newRow("replace a missing file") << false << false << EIO;
+    QTest::newRow("merge, EIO") << true << true << EIO;
+    QTest::newRow("merge, ENOSPC") << true << true << ENOSPC;
+    QTest::newRow("merge into a missing file") << true << false << EIO;
+}
+
+void tst_mapfile::refusedSync()
+{
+    QFETCH(bool, merge);
+    QFETCH(bool, exists);
+    QFETCH(int, error);
+    const QString file = path("synced.hex");
+    const QByteArray old(";ZR7415\nReg0\t01\nReg1\t02"); // open last line: a merge ends it first
+    if (exists)
+        QVERIFY(writeBytes(file, old));
+    {
+        MapFileWriter writer(file, merge);
+        QVERIFY(writer.open());
+        for (int r = 0; r < 107; ++r)
+            writer.writeLine(mapRegisterLine(r, uint(r)));
+        SyncFault fault(error);
+        QVERIFY(!writer.commit());
+        QVERIFY(fault.refused() > 0);
+    }
+    if (exists)
+        QCOMPARE(readAll(file), old);
+    else
+        QVERIFY(!QFile::exists(file));
+    QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::Hidden),
+             exists ? QStringList{"synced.hex"} : QStringList());
+
+    // The same save goes through once the disk takes it.
+    MapFileWriter writer(file, merge);
+    QVERIFY(writer.open());
+    writer.writeLine(QStringLiteral("Reg5\t05"));
+    QVERIFY(writer.commit());
+    QCOMPARE(readAll(file), merge && exists ? old + "\nReg5\t05\n" : QByteArray("Reg5\t05\n"));
 }
 
 void tst_mapfile::unopenableFiles()
