@@ -3,11 +3,14 @@
 //   emu-run [--boards N] [--kernel-driver] [--load MAP.hex] [--dump MAP.hex] [--] PROGRAM [ARGS]
 //
 // The program inherits the preload and the testbed, so its own libusb finds the boards. The
-// exit status is the program's.
+// exit status is the program's. On SIGINT, SIGQUIT, SIGTERM (as `timeout` sends) or SIGHUP it
+// waits for the program, which gets the signal too, then prints the summary and removes the
+// testbed as usual.
 
 #include "emuboard.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <csignal>
@@ -29,6 +32,36 @@ extern char **environ;
 namespace {
 
 constexpr int MapRegisters = 291;
+
+// The program to pass a stop signal on to (0 while none runs), and the first such signal that
+// came. The testbed runs threads of its own, any of which may take the signal: the handler
+// stores the signal before it reads the pid, main() the pid before it reads the signal, so
+// one of them always passes it on. Lock-free atomics are safe in a handler.
+std::atomic<pid_t> childPid{0};
+std::atomic<int> stopSignal{0};
+static_assert(std::atomic<pid_t>::is_always_lock_free && std::atomic<int>::is_always_lock_free,
+              "used in a signal handler");
+
+// SIGTERM and SIGHUP are often sent to this process alone (kill, a closed terminal's shell):
+// the program gets them passed on, and we stay to remove the testbed after it.
+void passOn(int signal)
+{
+    int none = 0;
+    stopSignal.compare_exchange_strong(none, signal);
+    const pid_t child = childPid.load();
+    if (child > 0)
+        kill(child, signal);
+}
+
+void catchStopSignals()
+{
+    struct sigaction action;
+    std::memset(&action, 0, sizeof action);
+    action.sa_handler = passOn;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGTERM, SIGHUP})
+        sigaction(signal, &action, nullptr);
+}
 
 void usage()
 {
@@ -157,6 +190,7 @@ int main(int argc, char **argv)
         return 2;
     }
 
+    catchStopSignals(); // before the testbed exists: no signal may leave its directory behind
     try {
         EmuTestbed testbed;
         std::vector<EmuBoard *> boards;
@@ -179,17 +213,28 @@ int main(int argc, char **argv)
         sigemptyset(&restored);
         sigaddset(&restored, SIGINT);
         sigaddset(&restored, SIGQUIT);
+        sigaddset(&restored, SIGTERM);
+        sigaddset(&restored, SIGHUP);
         posix_spawnattr_setsigdefault(&attributes, &restored);
         posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
         pid_t child = 0;
-        const int spawned = posix_spawnp(&child, argv[i], nullptr, &attributes, argv + i, environ);
+        int spawned = ECANCELED; // a stop signal came during the set-up: nothing to run
+        if (stopSignal.load() == 0)
+            spawned = posix_spawnp(&child, argv[i], nullptr, &attributes, argv + i, environ);
         posix_spawnattr_destroy(&attributes);
-        if (spawned != 0) {
-            std::cerr << "emu-run: cannot start " << argv[i] << ": " << std::strerror(spawned) << '\n';
-            return 127;
-        }
         int status = 0;
-        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        if (spawned == 0) {
+            childPid.store(child);
+            if (const int signal = stopSignal.load()) // came while it was being started
+                kill(child, signal);
+            while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+            }
+            childPid.store(0);
+        } else {
+            if (stopSignal.load() == 0) {
+                std::cerr << "emu-run: cannot start " << argv[i] << ": " << std::strerror(spawned) << '\n';
+                return 127;
+            }
         }
 
         for (const EmuBoard *board : boards) {
@@ -199,6 +244,8 @@ int main(int argc, char **argv)
         }
         if (!dumpPath.empty() && !dumpMap(dumpPath, *boards.front()))
             return 2;
+        if (spawned != 0) // stopped before the program ran
+            return 128 + stopSignal.load();
         if (WIFEXITED(status))
             return WEXITSTATUS(status);
         return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);

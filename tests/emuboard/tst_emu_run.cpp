@@ -1,9 +1,24 @@
 #include <csignal>
 
+#include <unistd.h>
+
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+namespace {
+
+// A runner in a process group of its own, so that a signal can reach it and its program
+// together, as `timeout` sends it.
+class GroupProcess : public QProcess
+{
+protected:
+    void setupChildProcess() override { setpgid(0, 0); }
+};
+
+} // namespace
 
 // emu-run as a user starts it: a separate program that finds the boards through its own libusb.
 class tst_emu_run : public QObject
@@ -15,6 +30,8 @@ private slots:
     void loadReadsLikeTheConfigurator();
     void exitStatusPassedOn();
     void interruptReachesProgram();
+    void stopSignalsCleanUp_data();
+    void stopSignalsCleanUp();
     void missingProgram();
 
 private:
@@ -117,6 +134,42 @@ void tst_emu_run::interruptReachesProgram()
     std::unique_ptr<QProcess> runner(start({"--", "sh", "-c", "kill -INT $$; kill -QUIT $$; exit 0"}));
     QVERIFY(runner->waitForFinished(60000));
     QCOMPARE(runner->exitCode(), 128 + SIGINT);
+}
+
+void tst_emu_run::stopSignalsCleanUp_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<bool>("toGroup");
+    QTest::newRow("SIGTERM to the runner") << int(SIGTERM) << false;
+    QTest::newRow("SIGTERM to runner and program, as timeout") << int(SIGTERM) << true;
+    QTest::newRow("SIGHUP to the runner") << int(SIGHUP) << false;
+    QTest::newRow("SIGHUP to runner and program") << int(SIGHUP) << true;
+}
+
+// Ended by a signal other than Ctrl-C, the runner still ends its program, removes the testbed
+// directory and prints the board summary.
+void tst_emu_run::stopSignalsCleanUp()
+{
+    QFETCH(int, signal);
+    QFETCH(bool, toGroup);
+    GroupProcess runner;
+    runner.setProgram(QStringLiteral(EMU_RUN));
+    runner.setArguments({"--", "sh", "-c", "echo \"$UMOCKDEV_DIR\"; exec sleep 60"});
+    runner.start();
+    QVERIFY(runner.waitForStarted(60000));
+    while (!runner.canReadLine())
+        QVERIFY2(runner.waitForReadyRead(60000), "the program never started");
+    const QString testbed = QString::fromLocal8Bit(runner.readLine()).trimmed();
+    QVERIFY2(testbed.startsWith("/") && QDir(testbed).exists(), qPrintable(testbed));
+
+    const pid_t pid = pid_t(runner.processId());
+    QCOMPARE(kill(toGroup ? -pid : pid, signal), 0);
+    QVERIFY(runner.waitForFinished(60000));
+    const QByteArray err = runner.readAllStandardError();
+    QCOMPARE(runner.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(runner.exitCode(), 128 + signal); // the program's end, passed on
+    QVERIFY2(err.contains("emu-run: board at 1/2: "), err.constData());
+    QVERIFY2(!QDir(testbed).exists(), qPrintable(testbed + " left behind"));
 }
 
 void tst_emu_run::missingProgram()
