@@ -10,7 +10,7 @@ packages=(
   umockdev libumockdev-dev libglib2.0-dev
   xvfb xauth fonts-dejavu-core
   gcc-arm-none-eabi qemu-system-arm python3
-  clang libclang-rt-14-dev  # libFuzzer: a clang build makes fuzz_mapload a real fuzzer
+  clang libclang-rt-14-dev llvm  # libFuzzer for fuzz_mapload; llvm-symbolizer names its coverage
 )
 
 missing=()

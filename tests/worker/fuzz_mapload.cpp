@@ -9,11 +9,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include <QApplication>
 #include <QBuffer>
 #include <QByteArray>
+#include <QSet>
 #include <QTextStream>
+#include <QVector>
 
 #include "mapfile.h"
 #include "mapshow.h"
@@ -73,18 +76,42 @@ void checkUntouched(mapshow *map, uint8_t seed)
             fail("image changed by a refused load", int(r));
 }
 
-void checkLines(const QByteArray &bytes)
+// The lines as the loaders see them.
+QVector<MapLine> linesOf(QByteArray bytes)
+{
+    QVector<MapLine> lines;
+    QBuffer file(&bytes);
+    file.open(QIODevice::ReadOnly | QIODevice::Text);
+    QTextStream in(&file);
+    MapLineSource source(in);
+    QString line;
+    while (source.next(&line))
+        lines.append(parseMapLine(std::move(line)));
+    return lines;
+}
+
+void checkLines(const QVector<MapLine> &lines)
 {
     // Every register line that parses writes back to a line that parses alike.
-    for (const QByteArray &raw : bytes.split('\n')) {
-        const MapLine line = parseMapLine(QString::fromLatin1(raw));
-        if (line.kind != MapLine::Register || !line.complete)
+    for (const MapLine &line : lines) {
+        if (line.kind != MapLine::Register || !line.complete || !line.numbered)
             continue;
         const MapLine again = parseMapLine(mapRegisterLine(int(line.number & 0x7FFFFFFFu), line.value));
-        if (again.kind != MapLine::Register || !again.complete || again.value != line.value ||
-            again.number != (line.number & 0x7FFFFFFFu))
+        if (again.kind != MapLine::Register || !again.complete || !again.numbered ||
+            again.value != line.value || again.number != (line.number & 0x7FFFFFFFu))
             fail("register line does not read back", int(line.value));
     }
+}
+
+// Numbers that some register line of the file names; nothing else may reach a table or the
+// chip (a line without a decimal number once landed in register 0).
+QSet<quint32> namedNumbers(const QVector<MapLine> &lines)
+{
+    QSet<quint32> named;
+    for (const MapLine &line : lines)
+        if (line.kind == MapLine::Register && line.complete && line.numbered)
+            named.insert(line.number);
+    return named;
 }
 
 } // namespace
@@ -111,6 +138,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     for (mapshow *map : qAsConst(maps->all))
         fillImages(map, seed);
+    const QVector<MapLine> lines = linesOf(bytes);
+    const QSet<quint32> named = namedNumbers(lines);
 
     const std::atomic<bool> stop{false};
     GuiLoad load;
@@ -122,6 +151,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     if (load.tables.size() != maps->all.size())
         fail("tables per map", load.tables.size());
+    for (const QMap<quint32, uchar> &table : qAsConst(load.tables))
+        for (auto it = table.cbegin(); it != table.cend(); ++it)
+            if (!named.contains(it.key()))
+                fail("a table holds a register no line names", int(it.key()));
     if (load.fault == GuiLoad::None) {
         applyGuiLoad(load, maps->all);
         for (mapshow *map : qAsConst(maps->all))
@@ -146,8 +179,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const qint32 n = work.numbers.at(i);
         if (n < -1 || n > qint32(HighestChipAddress) || (n == -1 && work.values.at(i) != 0))
             fail("work entry", n);
+        if (n >= 0 && !named.contains(quint32(n)))
+            fail("work for a register no line names", n);
     }
 
-    checkLines(bytes);
+    checkLines(lines);
     return 0;
 }
