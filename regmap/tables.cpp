@@ -114,27 +114,6 @@ const QStringList registerNames = {
     QStringLiteral("INT_Status_11"), QStringLiteral("INT_Status_12")
 };
 
-const char *const trfBandFm[TrfBandCodes] = {
-    "104.50 110.00", "98.00 104.50", "92.50 98.00", "88.50 92.50", "-", "85.50 88.50",
-    "82.50 85.50", "80.00 82.50", "77.00 80.00", "76.00 77.00", "-", "-", "74.50 76.00",
-    "72.50 74.50", "71.50 72.50", "65.00 71.50"
-};
-
-const char *const trfBandVhf[TrfBandCodes] = {
-    "214.87 240.00", "208.83 214.87", "203.27 208.83", "198.47 203.27", "194.27 198.47",
-    "190.52 194.27", "187.13 190.52", "-", "183.73 187.13", "180.75 183.73", "178.52 180.75",
-    "176.70 178.52", "174.73 176.70", "172.94 174.73", "171.69 172.94", "160.00 171.69"
-};
-
-const char *const trfBandUhf[TrfBandCodes] = {
-    "803.97 862.00", "772.47 803.97", "745.44 772.47", "718.43 745.44", "691.45 718.43",
-    "664.47 691.45", "641.94 664.47", "619.44 641.94", "-", "596.97 619.44", "578.22 596.97",
-    "555.73 578.22", "533.99 555.73", "-", "515.99 533.99", "470.00 515.99"
-};
-
-const QStringList lnaStateNames = {QStringLiteral("no active"), QStringLiteral("LNA2"),
-                                   QStringLiteral("LNA1"), QStringLiteral("unexp")};
-
 const QStringList lockStateNames = {QStringLiteral("Нет захвата"), QStringLiteral("Захват")};
 const QStringList levelStateNames = {QStringLiteral("Норма"), QStringLiteral("Низкий"),
                                      QStringLiteral("Высокий"), QStringLiteral("Перегрузка")};

@@ -4,16 +4,12 @@
 #include <QStringList>
 #include <QVector>
 
-// Constant texts shared by the register map and the change rules. Built once, read-only.
+// Constant texts of the register map; the read-out texts are in app/rules/readouttexts.h.
+// Built once, read-only.
 
 constexpr int RegisterCount = 291;
-constexpr int TrfBandCodes = 16;
 
 extern const QStringList registerNames;          // by register address, 0 to 290
-extern const char *const trfBandFm[TrfBandCodes];  // channel D tracking filter, by code
-extern const char *const trfBandVhf[TrfBandCodes];
-extern const char *const trfBandUhf[TrfBandCodes];
-extern const QStringList lnaStateNames;          // by the 2-bit LNA state code
 
 // Status texts that no read-out shows yet.
 extern const QStringList lockStateNames;

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes app/readouttables.cpp: the code-to-value tables behind the read-outs.
+"""Writes app/rules/readouttables.cpp: the code-to-value tables behind the read-outs.
 
 The rows below are the chip's values as they were taken. Three curves were taken only at some
 codes (IFA gain in % from code 320, IFA gain in dB, the inner codes of the channel D IF gain
@@ -8,7 +8,7 @@ read-out shows, so that the program holds rounded literals and shows the same te
 Replacing them by a full measurement means replacing their rows here and regenerating.
 
 Usage:
-  readouttables.py [-o FILE]      write the source (default: app/readouttables.cpp)
+  readouttables.py [-o FILE]      write the source (default: app/rules/readouttables.cpp)
   readouttables.py --check FILE   exit 1 and print a diff when FILE is not what would be written
 """
 import argparse
@@ -19,7 +19,7 @@ from fractions import Fraction
 from pathlib import Path
 
 TOP = Path(__file__).resolve().parent.parent
-DEFAULT_OUTPUT = TOP / "app" / "readouttables.cpp"
+DEFAULT_OUTPUT = TOP / "app" / "rules" / "readouttables.cpp"
 PER_LINE = 8
 COMMENT_WIDTH = 94
 

@@ -13,8 +13,8 @@
 #include "messageboxcloser.h"
 #include "part.h"
 #include "readouttables.h"
+#include "readouttexts.h"
 #include "service_block.h"
-#include "tables.h"
 #include "testwindow.h"
 #include "ui_mainclass.h"
 

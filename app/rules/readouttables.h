@@ -1,5 +1,5 @@
-#ifndef APP_READOUTTABLES_H
-#define APP_READOUTTABLES_H
+#ifndef APP_RULES_READOUTTABLES_H
+#define APP_RULES_READOUTTABLES_H
 
 #include <array>
 #include <cstddef>

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "tables.h"
+#include "readouttexts.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#ifndef APP_CHANNELRULES_H
-#define APP_CHANNELRULES_H
+#ifndef APP_RULES_CHANNELRULES_H
+#define APP_RULES_CHANNELRULES_H
 
 #include <array>
 
@@ -10,7 +10,7 @@
 
 // What the rule families of the receive channels A, B and C compute, as plain functions of field
 // values and control states. Each family exists once and is told the channel (0 A, 1 B, 2 C);
-// the rules that read the controls and apply the results live in rules_channels.cpp.
+// the rules that read the controls and apply the results live in app/rules_channels.cpp.
 // Read-out texts use the C locale and go through no translation.
 
 constexpr int ChannelCount = 3;

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "tables.h"
+#include "readouttexts.h"
 
 namespace {
 
