@@ -3,30 +3,18 @@
 #include <algorithm>
 
 #include <QComboBox>
-#include <QLineEdit>
 
-#include "mainclass.h"
 #include "mapshow.h"
-#include "part.h"
-#include "ui_mainclass.h"
+#include "rulecontext.h"
 
-RuleRun::RuleRun(MainClass &window, mapshow &map, const QString &field, uint value)
-    : field(field), value(value), window(window), map(map)
+RuleRun::RuleRun(const RuleContext &context, mapshow &map, const QString &field, uint value)
+    : field(field), value(value), context(context), map(map)
 {
-}
-
-Ui::MainClass &RuleRun::form() const
-{
-    return *window.ui;
 }
 
 void RuleRun::setReadOut(const QString &key, const QString &text) const
 {
-    const part *record = window.outputs.value(key);
-    if (!record)
-        return;
-    if (auto *edit = qobject_cast<QLineEdit *>(record->widget))
-        edit->setText(text);
+    context.setReadOut(key, text);
 }
 
 uint RuleRun::fieldValue(const QString &name) const
@@ -36,26 +24,13 @@ uint RuleRun::fieldValue(const QString &name) const
 
 uint RuleRun::imageBits(uint firstBit, uint width) const
 {
-    if (window.mapWindows.isEmpty())
-        return 0;
-    return window.mapWindows.first()->getBrim(firstBit, width);
-}
-
-void RuleRun::setEnabled(const QString &objectName, bool enabled) const
-{
-    if (auto *widget = window.findChild<QWidget *>(objectName))
-        widget->setEnabled(enabled);
+    return context.imageBits(firstBit, width);
 }
 
 void RuleRun::reannounce(QComboBox *combo)
 {
     if (combo)
         emit combo->currentIndexChanged(combo->currentIndex());
-}
-
-QString readOutText(double value, int decimals, const QString &unit)
-{
-    return QString::number(value, 'f', decimals) + unit;
 }
 
 bool ruleFires(const ChangeRule &rule, const QString &field)

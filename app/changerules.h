@@ -5,13 +5,9 @@
 #include <QStringList>
 #include <QVector>
 
-class MainClass;
 class QComboBox;
+class RuleContext;
 class mapshow;
-
-namespace Ui {
-class MainClass;
-}
 
 // What a change rule sees of one run of MainClass::change_Value. Made on the stack for each run
 // and handed to every rule that fires; a rule reads every input at the moment it uses it,
@@ -19,32 +15,27 @@ class MainClass;
 class RuleRun
 {
 public:
-    RuleRun(MainClass &window, mapshow &map, const QString &field, uint value);
+    RuleRun(const RuleContext &context, mapshow &map, const QString &field, uint value);
 
     // The sender's field name, such as "CLK_SOURCE_ZR7415v2".
     const QString &field;
     // The value just stored into the GUI image for the sender's field ("the value" of a rule).
     const uint value;
 
-    // The main window's own controls, by their object names.
-    Ui::MainClass &form() const;
+    // The rules' controls, read-outs and first map window, resolved when the window was bound.
+    const RuleContext &context;
+    mapshow &map; // the sender's map window
 
-    // The read-out filed under key in MainClass::outputs gets text; a key that is not filed,
-    // or whose control is no line edit, is passed over.
+    // The read-out filed under key gets text (RuleContext::setReadOut).
     void setReadOut(const QString &key, const QString &text) const;
     // Another field's value as its bound control holds it (mapshow::getPartValue of the
     // sender's map window); 0 for a field that is not bound.
     uint fieldValue(const QString &name) const;
     // Bits of the GUI image of the first map window, most significant first (mapshow::getBrim).
     uint imageBits(uint firstBit, uint width) const;
-    // Enables or disables a main-window widget found by object name; nothing when none exists.
-    void setEnabled(const QString &objectName, bool enabled) const;
     // Emits the combo box's currentIndexChanged(int) with its current index: the handler runs
     // nested for that field before this returns.
     static void reannounce(QComboBox *combo);
-
-    MainClass &window;
-    mapshow &map; // the sender's map window
 };
 
 using RuleAction = void (*)(const RuleRun &run);
@@ -55,10 +46,6 @@ struct ChangeRule
     QStringList triggers; // the rule fires when the field name contains one (case-sensitive)
     RuleAction apply;
 };
-
-// A read-out number: fixed point, `decimals` digits after ".", no group separators, then the
-// unit exactly as given (with or without a leading blank).
-QString readOutText(double value, int decimals, const QString &unit = QString());
 
 // Each family of rules lives in a source file of its own and lists its entries; the order of
 // the entries within a family does not matter, the rule numbers decide.

@@ -34,6 +34,7 @@
 #include "grschd.h"
 #include "mapshow.h"
 #include "part.h"
+#include "rulecontext.h"
 #include "service_block.h"
 #include "ui_mainclass.h"
 
@@ -77,6 +78,13 @@ MainClass::MainClass(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainClas
     ui->setupUi(this);
     pages.insert(QStringLiteral("mainWindow"), this);
     installEventFilter(this);
+
+    // A control that a rule needs and the form lacks is a fault of the program, not of a run.
+    QStringList missing;
+    rules = RuleContext::bind(*this, outputs, mapWindows, &missing);
+    if (!rules)
+        qFatal("The change rules miss main-window controls: %s",
+               qPrintable(missing.join(QStringLiteral(", "))));
 
     serviceWindow = new service_block(nullptr);
     ownedWindows.push_back(serviceWindow);
@@ -160,6 +168,11 @@ MainClass::~MainClass()
     namedObjects.clear();
     delete ui;
     ui = nullptr;
+}
+
+clerk *MainClass::currentJob() const
+{
+    return worker.data();
 }
 
 QString MainClass::fieldToolTip(const part *record)
@@ -357,7 +370,7 @@ void MainClass::change_Value(int val)
 
     const uint value = map->storePartValue(name);
     const QString field = name;
-    const RuleRun run(*this, *map, field, value);
+    const RuleRun run(*rules, *map, field, value);
     for (const ChangeRule &rule : changeRules()) {
         if (ruleFires(rule, field))
             rule.apply(run);

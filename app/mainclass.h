@@ -12,6 +12,7 @@
 
 class QAction;
 class QProgressBar;
+class RuleContext;
 class clerk;
 class mapshow;
 class service_block;
@@ -48,17 +49,20 @@ public:
     // True while a repeated read waits for its pause.
     bool repeatPending() const { return repeatTimer.isActive(); }
 
-    service_block *serviceWindow = nullptr;
+    // Read access for those who inspect the window (tests, benchmarks); the window alone
+    // changes what these hold.
+    const Ui::MainClass &form() const { return *ui; }
+    const QMap<QString, part *> &readOuts() const { return outputs; }
+    service_block *serviceSettings() const { return serviceWindow; }
+    clerk *currentJob() const; // null when no job is under way
+
     QMap<QString, QWidget *> pages;     // every top-level window by name (owned elsewhere)
-    QMap<QString, part *> outputs;      // read-only displays and read-outs by field name
     QMap<QString, mapshow *> mapWindows; // register-map windows by map name
     QMap<QString, QObject *> namedObjects; // every other scanned object by object name
     // Start directory of the file dialogs: the working directory, then the chosen file's
     // directory with its final "/".
     QString lastDir;
-    QPointer<clerk> worker;             // the running job; it deletes itself
     QProgressBar *progressBar = nullptr; // an item of toolBar_RegWindow
-    Ui::MainClass *ui = nullptr;
 
 private slots:
     void change_Value(int val);
@@ -81,6 +85,13 @@ protected:
     virtual QString chooseSaveFile(const QString &caption);
 
 private:
+    service_block *serviceWindow = nullptr;
+    QMap<QString, part *> outputs;      // read-only displays and read-outs by field name
+    QPointer<clerk> worker;             // the running job; it deletes itself
+    Ui::MainClass *ui = nullptr;
+    // What the change rules touch, resolved before any control is bound to change_Value.
+    std::unique_ptr<RuleContext> rules;
+
     void bindControls(QMap<QString, part *> &allFields, QMap<QString, int> &mapBitCounts);
     void bindObject(QObject *object, QMap<QString, part *> &allFields,
                     QMap<QString, int> &mapBitCounts);

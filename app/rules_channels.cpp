@@ -2,9 +2,13 @@
 
 #include <utility>
 
+#include <QCheckBox>
+#include <QComboBox>
+
 #include "channelrules.h"
 #include "clockrules.h"
-#include "ruleeffects.h"
+#include "controlfinder.h"
+#include "rulecontext.h"
 
 // Rules of the channels A to C (17 to 88). Each family is written once for a channel index;
 // the table gives every channel its own entry and number.
@@ -45,50 +49,57 @@ void antennaState(const RuleRun &run, int channel)
     run.setReadOut(channelField(channel, "AAD_WORK"), antennaText(run.value));
 }
 
+const ChannelWidgets &controlsOf(const RuleRun &run, int channel)
+{
+    return run.context.channels[std::size_t(channel)];
+}
+
 // The three interlocks read their check boxes before the first step; no step changes them.
 void detectorSwitch(const RuleRun &run, int channel)
 {
-    const ChannelControls c = channelControls(channel);
-    applyEnables(run, detectorInterlock(c, run.value, checkBoxChecked(run, c.autoSelect),
-                                        checkBoxChecked(run, c.lnaOn)));
+    const ChannelWidgets &c = controlsOf(run, channel);
+    c.enables.apply(detectorInterlock(c.names, run.value, c.autoSelect->isChecked(),
+                                      c.lnaOn->isChecked()));
 }
 
 void lnaSwitch(const RuleRun &run, int channel)
 {
-    const ChannelControls c = channelControls(channel);
-    applyEnables(run, lnaInterlock(c, run.value, checkBoxChecked(run, c.autoSelect),
-                                   controlEnabled(run, c.autoSelect)));
+    const ChannelWidgets &c = controlsOf(run, channel);
+    c.enables.apply(lnaInterlock(c.names, run.value, c.autoSelect->isChecked(),
+                                 c.autoSelect->isEnabled()));
 }
 
 void autoSelectSwitch(const RuleRun &run, int channel)
 {
-    const ChannelControls c = channelControls(channel);
-    applyEnables(run, autoSelectInterlock(c, run.value, checkBoxChecked(run, c.lnaOn)));
+    const ChannelWidgets &c = controlsOf(run, channel);
+    c.enables.apply(autoSelectInterlock(c.names, run.value, c.lnaOn->isChecked()));
 }
 
 void sidebandMode(const RuleRun &run, int channel)
 {
-    applyEnables(run, sidebandEnables(channelControls(channel), run.value));
+    const ChannelWidgets &c = controlsOf(run, channel);
+    c.enables.apply(sidebandEnables(c.names, run.value));
 }
 
 void pllMode(const RuleRun &run, int channel)
 {
-    applyEnables(run, dividerEnables(channelControls(channel), run.value));
+    const ChannelWidgets &c = controlsOf(run, channel);
+    c.enables.apply(dividerEnables(c.names, run.value));
 }
 
 void gainMode(const RuleRun &run, int channel)
 {
-    const ChannelControls c = channelControls(channel);
-    const int mode = comboIndex(run, c.gainMode);
-    applyEnables(run, gainEnables(c, mode, comboIndex(run, c.outputType)));
+    const ChannelWidgets &c = controlsOf(run, channel);
+    const int mode = c.gainMode->currentIndex();
+    c.enables.apply(gainEnables(c.names, mode, c.outputType->currentIndex()));
 }
 
 template <bool Q>
 void ifaGain(const RuleRun &run, int channel)
 {
-    const ChannelControls c = channelControls(channel);
-    const int mode = comboIndex(run, c.gainMode);
-    const bool percent = ifaGainInPercent(mode, comboIndex(run, c.outputType));
+    const ChannelWidgets &c = controlsOf(run, channel);
+    const int mode = c.gainMode->currentIndex();
+    const bool percent = ifaGainInPercent(mode, c.outputType->currentIndex());
     run.setReadOut(channelField(channel, Q ? "IFA_Q_Gain" : "IFA_I_Gain"),
                    ifaGainText(run.value, percent));
 }
@@ -126,6 +137,21 @@ void addExpertFamilies(QVector<ChangeRule> &rules, std::index_sequence<Index...>
 }
 
 } // namespace
+
+ChannelWidgets resolveChannelControls(ControlFinder &finder, int channel)
+{
+    ChannelWidgets c;
+    c.names = channelControls(channel);
+    c.autoSelect = finder.find<QCheckBox>(c.names.autoSelect);
+    c.lnaOn = finder.find<QCheckBox>(c.names.lnaOn);
+    c.gainMode = finder.find<QComboBox>(c.names.gainMode);
+    c.outputType = finder.find<QComboBox>(c.names.outputType);
+    const ChannelControls &n = c.names;
+    c.enables.resolve(finder, {n.autoSelect, n.lnaOn, n.lnaType, n.lnaTypeCaption, n.iBandwidth,
+                               n.iBandwidthReadOut, n.qBandwidth, n.qBandwidthReadOut, n.dsmN,
+                               n.rDivider, n.iGain, n.iGainReadOut, n.qGain, n.qGainReadOut});
+    return c;
+}
 
 QVector<ChangeRule> channelRules()
 {

@@ -1,8 +1,11 @@
 #include "changerules.h"
 
+#include <QComboBox>
+
 #include "chdrules.h"
 #include "clockrules.h"
-#include "ruleeffects.h"
+#include "controlfinder.h"
+#include "rulecontext.h"
 
 // Channel D rules (89 to 123). Every key ends in the map name and so matches only its own
 // field: the read-out of a rule is the one filed under the changed field's name.
@@ -11,7 +14,6 @@ namespace {
 
 using CodeText = QString (*)(uint code);
 
-const QString OutputType = QStringLiteral("ZR_ChD_IFA_OT_ZR7415v2_749_1");
 const QString LoFrequency = QStringLiteral("ChD_Flo_ZR7415v2");
 const QString PhaseScale = QStringLiteral("ChD_QF_S_scale_ZR7415v2");
 
@@ -23,17 +25,18 @@ void showCode(const RuleRun &run)
 
 void agcLevel(const RuleRun &run)
 {
-    run.setReadOut(run.field, agcLevelText(run.value, comboIndex(run, OutputType) == 1));
+    const bool percent = run.context.channelD.outputType->currentIndex() == 1;
+    run.setReadOut(run.field, agcLevelText(run.value, percent));
 }
 
 void ifGainMode(const RuleRun &run)
 {
-    applyEnables(run, ifGainModeEnables(run.value));
+    run.context.channelD.enables.apply(ifGainModeEnables(run.value));
 }
 
 void rfGainMode(const RuleRun &run)
 {
-    applyEnables(run, rfGainModeEnables(run.value));
+    run.context.channelD.enables.apply(rfGainModeEnables(run.value));
 }
 
 // The band and the scale are read when the rule runs; their later changes leave the read-outs
@@ -60,6 +63,18 @@ ChangeRule rule(int number, const char *field, RuleAction action)
 }
 
 } // namespace
+
+ChannelDControls resolveChannelDControls(ControlFinder &finder)
+{
+    ChannelDControls c;
+    c.outputType = finder.find<QComboBox>(QStringLiteral("ZR_ChD_IFA_OT_ZR7415v2_749_1"));
+    // The modes switch the same controls whatever the mode.
+    QStringList switched;
+    for (const EnableStep &step : ifGainModeEnables(0) + rfGainModeEnables(0))
+        switched << step.objectName;
+    c.enables.resolve(finder, switched);
+    return c;
+}
 
 QVector<ChangeRule> channelDRules()
 {

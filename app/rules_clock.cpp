@@ -3,13 +3,13 @@
 #include <array>
 
 #include <QComboBox>
-#include <QLabel>
 #include <QSpinBox>
 
 #include "clockrules.h"
+#include "controlfinder.h"
 #include "mapshow.h"
 #include "part.h"
-#include "ui_mainclass.h"
+#include "rulecontext.h"
 
 // Clock, external sampling, output type and temperature rules (1 to 16 and 124). Every input
 // is read when the step that uses it comes: re-announcing a combo box and setting a spin box
@@ -17,15 +17,13 @@
 
 namespace {
 
-using Combo = QComboBox *Ui_MainClass::*;
-
 // The output-type controls and IFA gain read-outs of channels A to C.
 struct IfaChannel
 {
-    Combo output;     // "Output data interface"
-    Combo gainMode;   // "IF GC mode"
-    Combo adcType;
-    Combo adcLevel;
+    const char *output;   // "Output data interface"
+    const char *gainMode; // "IF GC mode"
+    const char *adcType;
+    const char *adcLevel;
     const char *iGainKey;
     const char *qGainKey;
     uint iGainFirstBit;
@@ -34,15 +32,15 @@ struct IfaChannel
 
 constexpr uint IfaGainWidth = 10;
 
-const std::array<IfaChannel, 3> ifaChannels = {{
-    {&Ui_MainClass::ZR_ChA_IFA_OT_ZR7415v2_231_1, &Ui_MainClass::ZR_ChA_IFA_GC_MD_ZR7415v2_230_1,
-     &Ui_MainClass::ZR_ChA_ADC_CLK_TP_ZR7415v2_226_2, &Ui_MainClass::ZR_ChA_IFA_ADC_OL_ZR7415v2_228_2,
+const std::array<IfaChannel, ChannelCount> ifaChannels = {{
+    {"ZR_ChA_IFA_OT_ZR7415v2_231_1", "ZR_ChA_IFA_GC_MD_ZR7415v2_230_1",
+     "ZR_ChA_ADC_CLK_TP_ZR7415v2_226_2", "ZR_ChA_IFA_ADC_OL_ZR7415v2_228_2",
      "ChA_IFA_I_Gain_ZR7415v2", "ChA_IFA_Q_Gain_ZR7415v2", 238, 254},
-    {&Ui_MainClass::ZR_ChB_IFA_OT_ZR7415v2_407_1, &Ui_MainClass::ZR_ChB_IFA_GC_MD_ZR7415v2_406_1,
-     &Ui_MainClass::ZR_ChB_ADC_CLK_TP_ZR7415v2_402_2, &Ui_MainClass::ZR_ChB_IFA_ADC_OL_ZR7415v2_404_2,
+    {"ZR_ChB_IFA_OT_ZR7415v2_407_1", "ZR_ChB_IFA_GC_MD_ZR7415v2_406_1",
+     "ZR_ChB_ADC_CLK_TP_ZR7415v2_402_2", "ZR_ChB_IFA_ADC_OL_ZR7415v2_404_2",
      "ChB_IFA_I_Gain_ZR7415v2", "ChB_IFA_Q_Gain_ZR7415v2", 414, 430},
-    {&Ui_MainClass::ZR_ChC_IFA_OT_ZR7415v2_583_1, &Ui_MainClass::ZR_ChC_IFA_GC_MD_ZR7415v2_582_1,
-     &Ui_MainClass::ZR_ChC_ADC_CLK_TP_ZR7415v2_578_2, &Ui_MainClass::ZR_ChC_IFA_ADC_OL_ZR7415v2_580_2,
+    {"ZR_ChC_IFA_OT_ZR7415v2_583_1", "ZR_ChC_IFA_GC_MD_ZR7415v2_582_1",
+     "ZR_ChC_ADC_CLK_TP_ZR7415v2_578_2", "ZR_ChC_IFA_ADC_OL_ZR7415v2_580_2",
      "ChC_IFA_I_Gain_ZR7415v2", "ChC_IFA_Q_Gain_ZR7415v2", 590, 606},
 }};
 
@@ -78,19 +76,19 @@ void reannounceInStep(const RuleRun &run, QComboBox *combo, const QString &field
 
 void reannounceOutputType(const RuleRun &run)
 {
-    reannounceInStep(run, run.form().ZR_CLK_OUT_TP_ZR7415v2_83_2, QStringLiteral("CLK_OUT_TP_ZR7415v2"));
+    reannounceInStep(run, run.context.clock.outputType, QStringLiteral("CLK_OUT_TP_ZR7415v2"));
 }
 
 void reannounceSource(const RuleRun &run)
 {
-    reannounceInStep(run, run.form().ZR_CLK_SOURCE_ZR7415v2_85_3, QStringLiteral("CLK_SOURCE_ZR7415v2"));
+    reannounceInStep(run, run.context.clock.source, QStringLiteral("CLK_SOURCE_ZR7415v2"));
 }
 
 void clockAmplitudeItems(const RuleRun &run)
 {
     const ClockAmplitudeChange change =
         clockAmplitudeChange([&run](const QString &field) { return run.fieldValue(field); });
-    QComboBox *amplitude = run.form().ZR_CLK_AMP_ZR7415v2_97_2;
+    QComboBox *amplitude = run.context.clock.amplitude;
     if (change.enabled)
         amplitude->setEnabled(*change.enabled);
     for (int i = 0; i < change.items.size(); ++i)
@@ -99,75 +97,72 @@ void clockAmplitudeItems(const RuleRun &run)
 
 void clockDivider(const RuleRun &run)
 {
-    Ui::MainClass &form = run.form();
-    QSpinBox *divider = form.ZR_PLL_CDiv_ZR7415v2_88_8;
-    if (divider->value() == 0)
-        divider->setValue(int(MinClockDivider));
-    const int outputType = form.ZR_CLK_OUT_TP_ZR7415v2_83_2->currentIndex();
-    divider->setEnabled(dividerUsed(run.value));
-    form.ZR_CLK_AMP_ZR7415v2_97_2->setEnabled(amplitudeUsedBySource(outputType));
+    const ClockControls &c = run.context.clock;
+    if (c.divider->value() == 0)
+        c.divider->setValue(int(MinClockDivider));
+    const int outputType = c.outputType->currentIndex();
+    c.divider->setEnabled(dividerUsed(run.value));
+    c.amplitude->setEnabled(amplitudeUsedBySource(outputType));
 }
 
 void lvdsInput(const RuleRun &run)
 {
-    Ui::MainClass &form = run.form();
+    const ClockControls &c = run.context.clock;
     const bool lvds = run.value == 1;
-    form.ZR_FS_IN_LVDS_R_ZR7415v2_108_2->setEnabled(lvds);
-    form.ZR_FS_IN_LVDS_R_ON_ZR7415v2_110_1->setEnabled(lvds);
-    form.FS_IN_LVDS_RLabelG->setEnabled(lvds);
+    c.lvdsTerminator->setEnabled(lvds);
+    c.lvdsTerminatorOn->setEnabled(lvds);
+    c.lvdsCaption->setEnabled(lvds);
 }
 
 void clockOutputType(const RuleRun &run)
 {
-    Ui::MainClass &form = run.form();
+    const ClockControls &c = run.context.clock;
     const ClockOutputEnables enables = clockOutputEnables(run.value);
-    form.ZR_CLK_AMP_ZR7415v2_97_2->setEnabled(enables.amplitude);
-    form.ZR_CLK_CMOS_LVL_ZR7415v2_101_3->setEnabled(enables.cmosLevel);
-    form.ZR_CLK_DC_ZR7415v2_99_2->setEnabled(enables.dcLevel);
+    c.amplitude->setEnabled(enables.amplitude);
+    c.cmosLevel->setEnabled(enables.cmosLevel);
+    c.dcLevel->setEnabled(enables.dcLevel);
     reannounceSource(run);
 }
 
 void clockDcItems(const RuleRun &run)
 {
-    Ui::MainClass &form = run.form();
+    const ClockControls &c = run.context.clock;
     for (int i = 0; i < ClockDcItems; ++i)
-        form.ZR_CLK_DC_ZR7415v2_99_2->setItemText(
-            i, clockDcItemText(i, form.ZR_CLK_AMP_ZR7415v2_97_2->currentText()));
+        c.dcLevel->setItemText(i, clockDcItemText(i, c.amplitude->currentText()));
 }
 
 void lvdsTerminator(const RuleRun &run)
 {
-    Ui::MainClass &form = run.form();
-    form.ZR_FS_IN_LVDS_R_ZR7415v2_108_2->setEnabled(run.value != 0);
-    form.ZR_FS_IN_LVDS_R_ON_ZR7415v2_110_1->setEnabled(run.value != 0);
+    const ClockControls &c = run.context.clock;
+    c.lvdsTerminator->setEnabled(run.value != 0);
+    c.lvdsTerminatorOn->setEnabled(run.value != 0);
 }
 
 template <std::size_t Channel>
 void adcEnables(const RuleRun &run)
 {
-    Ui::MainClass &form = run.form();
-    const IfaChannel &channel = ifaChannels[Channel];
-    (form.*channel.adcType)->setEnabled(run.value != 0);
-    (form.*channel.adcLevel)->setEnabled(run.value != 0);
+    const ClockControls::Ifa &ifa = run.context.clock.ifa[Channel];
+    ifa.adcType->setEnabled(run.value != 0);
+    ifa.adcLevel->setEnabled(run.value != 0);
 }
 
 void channelDAdcEnables(const RuleRun &run)
 {
-    Ui::MainClass &form = run.form();
-    form.ZR_ChD_IFA_ADC_CLK_TP_ZR7415v2_745_2->setEnabled(run.value != 0);
-    form.ZR_ChD_IFA_ADC_OL_ZR7415v2_747_2->setEnabled(run.value != 0);
-    form.ZR_ChD_IFA_BUF_OP_ZR7415v2_822_2->setEnabled(run.value == 0);
+    const ClockControls &c = run.context.clock;
+    c.chdAdcType->setEnabled(run.value != 0);
+    c.chdAdcLevel->setEnabled(run.value != 0);
+    c.chdBuffer->setEnabled(run.value == 0);
 }
 
 template <std::size_t Channel>
 void ifaGainReadOuts(const RuleRun &run)
 {
-    Ui::MainClass &form = run.form();
     const IfaChannel &channel = ifaChannels[Channel];
+    const ClockControls::Ifa &ifa = run.context.clock.ifa[Channel];
     const auto show = [&](const char *key, uint firstBit) {
         const uint code = run.imageBits(firstBit, IfaGainWidth);
         const bool percent =
-            ifaGainInPercent((form.*channel.gainMode)->currentIndex(), (form.*channel.output)->currentIndex());
+            ifaGainInPercent(ifa.gainMode->currentIndex(), ifa.output->currentIndex());
         run.setReadOut(QLatin1String(key), ifaGainText(code, percent));
     };
     show(channel.iGainKey, channel.iGainFirstBit);
@@ -178,7 +173,7 @@ void agcLevelReadOuts(const RuleRun &run)
 {
     for (const AgcLevel &level : agcLevels) {
         const uint code = run.imageBits(level.firstBit, AgcLevelWidth);
-        const bool percent = run.form().ZR_ChD_IFA_OT_ZR7415v2_749_1->currentIndex() == 1;
+        const bool percent = run.context.clock.chdOutputType->currentIndex() == 1;
         run.setReadOut(QLatin1String(level.key), agcLevelText(code, percent));
     }
 }
@@ -189,6 +184,32 @@ void temperatureReadOut(const RuleRun &run)
 }
 
 } // namespace
+
+ClockControls resolveClockControls(ControlFinder &finder)
+{
+    ClockControls c;
+    c.source = finder.find<QComboBox>(QStringLiteral("ZR_CLK_SOURCE_ZR7415v2_85_3"));
+    c.outputType = finder.find<QComboBox>(QStringLiteral("ZR_CLK_OUT_TP_ZR7415v2_83_2"));
+    c.amplitude = finder.find<QComboBox>(QStringLiteral("ZR_CLK_AMP_ZR7415v2_97_2"));
+    c.dcLevel = finder.find<QComboBox>(QStringLiteral("ZR_CLK_DC_ZR7415v2_99_2"));
+    c.cmosLevel = finder.find<QWidget>(QStringLiteral("ZR_CLK_CMOS_LVL_ZR7415v2_101_3"));
+    c.divider = finder.find<QSpinBox>(QStringLiteral("ZR_PLL_CDiv_ZR7415v2_88_8"));
+    c.lvdsTerminator = finder.find<QWidget>(QStringLiteral("ZR_FS_IN_LVDS_R_ZR7415v2_108_2"));
+    c.lvdsTerminatorOn = finder.find<QWidget>(QStringLiteral("ZR_FS_IN_LVDS_R_ON_ZR7415v2_110_1"));
+    c.lvdsCaption = finder.find<QWidget>(QStringLiteral("FS_IN_LVDS_RLabelG"));
+    for (std::size_t i = 0; i < ifaChannels.size(); ++i) {
+        const IfaChannel &channel = ifaChannels[i];
+        c.ifa[i].output = finder.find<QComboBox>(QLatin1String(channel.output));
+        c.ifa[i].gainMode = finder.find<QComboBox>(QLatin1String(channel.gainMode));
+        c.ifa[i].adcType = finder.find<QWidget>(QLatin1String(channel.adcType));
+        c.ifa[i].adcLevel = finder.find<QWidget>(QLatin1String(channel.adcLevel));
+    }
+    c.chdOutputType = finder.find<QComboBox>(QStringLiteral("ZR_ChD_IFA_OT_ZR7415v2_749_1"));
+    c.chdAdcType = finder.find<QWidget>(QStringLiteral("ZR_ChD_IFA_ADC_CLK_TP_ZR7415v2_745_2"));
+    c.chdAdcLevel = finder.find<QWidget>(QStringLiteral("ZR_ChD_IFA_ADC_OL_ZR7415v2_747_2"));
+    c.chdBuffer = finder.find<QWidget>(QStringLiteral("ZR_ChD_IFA_BUF_OP_ZR7415v2_822_2"));
+    return c;
+}
 
 QVector<ChangeRule> clockRules()
 {

@@ -73,7 +73,7 @@ void tst_channelboard::init()
     QVERIFY(writeMapFile("default.hex", defaults));
     boxes = std::make_unique<MessageBoxCloser>();
     window = std::make_unique<TestWindow>();
-    window->serviceWindow->link.transferTimeoutMs = 500;
+    window->serviceSettings()->link.transferTimeoutMs = 500;
     map = window->mapWindows.value(Map);
     QVERIFY(map);
     QVERIFY(waitIdle());
@@ -208,12 +208,12 @@ void tst_channelboard::wholeMapReadOuts()
     const QString path = dir->filePath("whole.hex");
     QVERIFY(writeMapFile(path, chip));
     window->answer = path;
-    window->ui->action_FILEIC->trigger();
+    window->form().action_FILEIC->trigger();
     QVERIFY(waitIdle());
     const std::vector<uint8_t> written = board->regs(0, Registers);
     QCOMPARE(QVector<uchar>(written.begin(), written.end()), chip);
 
-    window->ui->action_ICGUI->trigger();
+    window->form().action_ICGUI->trigger();
     QVERIFY(waitIdle());
     QCOMPARE(boxes->texts(), QStringList());
     QCOMPARE(QVector<uchar>(map->guiImage, map->guiImage + Registers), chip);
@@ -222,7 +222,7 @@ void tst_channelboard::wholeMapReadOuts()
     const QMap<QString, QString> expected = expectedReadOuts();
     QCOMPARE(expected.size(), 3 * 18 + 33);
     for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
-        const part *record = window->outputs.value(it.key());
+        const part *record = window->readOuts().value(it.key());
         QVERIFY2(record, qPrintable(it.key()));
         const QString shown = qobject_cast<QLineEdit *>(record->widget)->text();
         QVERIFY2(shown == it.value(), qPrintable(QString("%1: shows \"%2\", expected \"%3\" (seed %4)")

@@ -53,6 +53,7 @@ private slots:
     void expertSecondField();
     void expertTexts_data();
     void expertTexts();
+    void textsIgnoreTheLocale();
 };
 
 void tst_channelrules::controlNames_data()
@@ -320,6 +321,19 @@ void tst_channelrules::expertTexts()
     QFETCH(uint, second);
     QFETCH(QString, text);
     QCOMPARE(expertReadOutText(ExpertReadOut(kind), code, second), text);
+}
+
+// The read-outs keep "." as decimal point and no group separators whatever the user's locale,
+// with the unit appended as given.
+void tst_channelrules::textsIgnoreTheLocale()
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const QStringList texts{lnaCurrentText(0, 250), loopCapacitorText(2), sasVoltageText(31, 0),
+                            sasAdcTimeConstantText(31, 32000), bandwidthText(0)};
+    QLocale::setDefault(before);
+    QCOMPARE(texts, (QStringList{QString::fromUtf8("250\u00b5A"), "58.5pF", "2.42V",
+                                 "8589934.59 ms", "8.9 MHz"}));
 }
 
 QTEST_APPLESS_MAIN(tst_channelrules)

@@ -154,7 +154,7 @@ bool tst_channelwindow::applyAll(const QStringList &steps)
 
 QString tst_channelwindow::readOut(const QString &key) const
 {
-    const part *record = window->outputs.value(key);
+    const part *record = window->readOuts().value(key);
     const auto *edit = record ? qobject_cast<QLineEdit *>(record->widget) : nullptr;
     return edit ? edit->text() : QStringLiteral("<no read-out %1>").arg(key);
 }
@@ -176,7 +176,7 @@ bool tst_channelwindow::loadFile(const QVector<uchar> &values)
     if (!writeMapFile(path, values))
         return false;
     window->answer = path;
-    window->ui->action_FILEGUI->trigger();
+    window->form().action_FILEGUI->trigger();
     return QTest::qWaitFor([this] { return !window->jobRunning(); }, 20000);
 }
 
@@ -184,7 +184,7 @@ bool tst_channelwindow::loadFile(const QVector<uchar> &values)
 bool tst_channelwindow::runReadOutPass()
 {
     window->answer = dir->filePath("saved.hex");
-    window->ui->action_GUIFILE->trigger();
+    window->form().action_GUIFILE->trigger();
     return QTest::qWaitFor([this] { return !window->jobRunning(); }, 20000);
 }
 
@@ -280,13 +280,13 @@ void tst_channelwindow::namedControlsExist()
             QVERIFY2(window->findChild<QWidget *>(name), qPrintable(name)); // main window only
         for (const char *base : {"LNA1_EN_st", "AAD_WORK", "IFA_I_Gain", "IFA_Q_Gain",
                                  "LPF_I_BW_ref", "LPF_Q_BW_ref", "QF_shift"})
-            QVERIFY2(window->outputs.contains(channelField(ch, base)), base);
+            QVERIFY2(window->readOuts().contains(channelField(ch, base)), base);
         const QWidget *page = window->pages.value(QStringLiteral("GrSCh") + QChar('A' + ch));
         QVERIFY(page);
         for (const ExpertField &f : expertFields) {
             const QString name = expertControl(ch, f.base, f.firstBitOfA, f.width);
             QVERIFY2(page->findChild<QSpinBox *>(name), qPrintable(name));
-            QVERIFY2(window->outputs.contains(channelField(ch, f.base)), f.base);
+            QVERIFY2(window->readOuts().contains(channelField(ch, f.base)), f.base);
         }
         QVERIFY(page->findChild<QComboBox *>(expertControl(ch, "PLL_SAS_DAC_FS", 1074, 1)));
     }
@@ -657,8 +657,8 @@ void tst_channelwindow::readOutPassAfterLoad()
     values[89] = 0x60;
     values[238] = 0x03; // ChD_TRF_RC_regs, register 238 bits 3 to 0
     QVERIFY(loadFile(values));
-    QCOMPARE(window->ui->ZR_Fx_ZR7415v2_56_16->value(), 32000);
-    QCOMPARE(window->ui->ZR_ChD_Flo_ZR7415v2_697_23->value(), 1500000);
+    QCOMPARE(window->form().ZR_Fx_ZR7415v2_56_16->value(), 32000);
+    QCOMPARE(window->form().ZR_ChD_Flo_ZR7415v2_697_23->value(), 1500000);
     QCOMPARE(qobject_cast<QSpinBox *>(control(tc))->value(), 10);
     QCOMPARE(qobject_cast<QSpinBox *>(control(filter))->value(), 3);
     QCOMPARE(readOut("ChB_PLL_SAS_ADC_TC_ZR7415v2"), QStringLiteral("8.19 ms"));

@@ -10,10 +10,12 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include "changerules.h"
 #include "mainclass.h"
 #include "mapshow.h"
 #include "messageboxcloser.h"
 #include "part.h"
+#include "rulecontext.h"
 #include "ui_mainclass.h"
 
 // The clock, sampling-input, output-type and temperature rules as the user meets them: the
@@ -121,7 +123,7 @@ private:
     std::unique_ptr<MessageBoxCloser> boxes;
     std::unique_ptr<MainClass> window;
     bool discardWindow = false;
-    Ui::MainClass *ui = nullptr;
+    const Ui::MainClass *ui = nullptr;
     mapshow *map = nullptr;
 };
 
@@ -155,7 +157,7 @@ void tst_clockwindow::makeWindow()
     window.reset();
     window = std::make_unique<MainClass>();
     QTRY_VERIFY(!window->jobRunning());
-    ui = window->ui;
+    ui = &window->form();
     map = window->mapWindows.value(Map);
     QVERIFY(map);
 }
@@ -546,19 +548,30 @@ void tst_clockwindow::temperature()
     QCOMPARE(ui->TS_code_ZR7415v2_Expression->text(), text);
 }
 
-// A key of outputs whose control is a lamp, not a line edit: the read-out is passed over and
-// the rule's other read-out is still written.
+// A read-out key whose control is a lamp, not a line edit: the read-out is passed over and the
+// rule's other read-out is still written. The rules are bound anew to read-outs that file the
+// lamp under the I gain's key; the window's own stay as they are.
 void tst_clockwindow::readOutThatIsNoLineEdit()
 {
-    part *lamp = window->outputs.value(QStringLiteral("AOK_ZR7415v2"));
+    part *lamp = window->readOuts().value(QStringLiteral("AOK_ZR7415v2"));
     QVERIFY(lamp && qobject_cast<QLabel *>(lamp->widget));
     const QString lampText = static_cast<QLabel *>(lamp->widget)->text();
-    discardWindow = true;
-    window->outputs.insert(QStringLiteral("ChA_IFA_I_Gain_ZR7415v2"), lamp);
+    QMap<QString, part *> readOuts = window->readOuts();
+    readOuts.insert(QStringLiteral("ChA_IFA_I_Gain_ZR7415v2"), lamp);
+    QStringList missing;
+    const std::unique_ptr<RuleContext> rules =
+        RuleContext::bind(*window, readOuts, window->mapWindows, &missing);
+    QVERIFY2(rules, qPrintable(missing.join(", ")));
 
     const IfaChannel c = ifaChannel(0);
-    c.qGainReadOut->setText("stale");
     choose(c.output, 0);
+    c.qGainReadOut->setText("stale");
+    const QString field = QStringLiteral("ChA_IFA_OT_ZR7415v2");
+    const RuleRun run(*rules, *map, field, 0);
+    for (const ChangeRule &rule : changeRules()) {
+        if (ruleFires(rule, field))
+            rule.apply(run);
+    }
     QCOMPARE(static_cast<QLabel *>(lamp->widget)->text(), lampText);
     QVERIFY(c.qGainReadOut->text().endsWith("dB"));
 }

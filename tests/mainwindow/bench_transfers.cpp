@@ -130,7 +130,7 @@ int main(int argc, char *argv[])
     MainClass window(nullptr);
     waitIdle(window);
     mapshow *map = window.mapWindows.first();
-    Ui::MainClass *ui = window.ui;
+    const Ui::MainClass *ui = &window.form();
 
     std::vector<double> readJob, readRefresh, writeJob, writeRefresh, readFloor, writeFloor;
     for (int i = 0; i < repetitions; ++i) {

@@ -9,6 +9,7 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -24,6 +25,7 @@
 #include "mapshow.h"
 #include "messageboxcloser.h"
 #include "part.h"
+#include "rulecontext.h"
 #include "service_block.h"
 #include "testwindow.h"
 #include "ui_mainclass.h"
@@ -128,6 +130,7 @@ private slots:
     void impossibleEvent();
     void ruleTable();
     void ruleHelpers();
+    void ruleControlsMissing();
     void aokLampsTogglePages_data();
     void aokLampsTogglePages();
     void windowActionsToggle();
@@ -219,7 +222,7 @@ void tst_mainwindow::pagesInKeyOrder()
     for (const QString &key : keys.mid(0, 6) + keys.mid(7, 5))
         QCOMPARE(QString::fromLatin1(w->pages.value(key)->metaObject()->className()), key);
     QCOMPARE(w->pages.value("mainWindow"), static_cast<QWidget *>(w));
-    QCOMPARE(w->pages.value("service"), static_cast<QWidget *>(w->serviceWindow));
+    QCOMPARE(w->pages.value("service"), static_cast<QWidget *>(w->serviceSettings()));
     for (QWidget *top : qAsConst(w->pages)) {
         QVERIFY2(!top->parent(), qPrintable(top->objectName()));
         QVERIFY2(top == w || top->isHidden(), qPrintable(top->objectName()));
@@ -244,7 +247,7 @@ void tst_mainwindow::mapWindowFromFields()
 void tst_mainwindow::toolBars()
 {
     useShared();
-    Ui::MainClass *ui = w->ui;
+    const Ui::MainClass *ui = &w->form();
 
     const QList<QAction *> top = ui->toolBar_RegWindow->actions();
     QCOMPARE(top.size(), 3);
@@ -276,7 +279,7 @@ void tst_mainwindow::toolBars()
 void tst_mainwindow::initialVisibilityAndEnablement()
 {
     useShared();
-    Ui::MainClass *ui = w->ui;
+    const Ui::MainClass *ui = &w->form();
     for (QWidget *button : {static_cast<QWidget *>(ui->ButtonGrSChA), static_cast<QWidget *>(ui->ButtonGrSChB),
                             static_cast<QWidget *>(ui->ButtonGrSChC), static_cast<QWidget *>(ui->ButtonGrSChD),
                             static_cast<QWidget *>(ui->ButtonGrGenServ)})
@@ -395,7 +398,7 @@ void tst_mainwindow::displaysAreReadOnly()
     useShared();
     int displays = 0;
     int readOuts = 0;
-    for (auto it = w->outputs.cbegin(); it != w->outputs.cend(); ++it) {
+    for (auto it = w->readOuts().cbegin(); it != w->readOuts().cend(); ++it) {
         QWidget *display = it.value()->widget;
         QVERIFY2(display, qPrintable(it.key()));
         QVERIFY2(qobject_cast<QLineEdit *>(display) || qobject_cast<QLabel *>(display), qPrintable(it.key()));
@@ -419,9 +422,9 @@ void tst_mainwindow::displaysAreReadOnly()
     QCOMPARE(displays, 78);
     QCOMPARE(readOuts, 103);
     // A bound line edit is a display too.
-    QVERIFY(w->ui->ZR_ID_ZR7415v2_0_13->isReadOnly());
-    QCOMPARE(w->outputs.value("ID_ZR7415v2")->widget,
-             static_cast<QWidget *>(w->ui->ZR_ID_ZR7415v2_0_13));
+    QVERIFY(w->form().ZR_ID_ZR7415v2_0_13->isReadOnly());
+    QCOMPARE(w->readOuts().value("ID_ZR7415v2")->widget,
+             static_cast<QWidget *>(w->form().ZR_ID_ZR7415v2_0_13));
 }
 
 void tst_mainwindow::spinBoxMaxima()
@@ -434,11 +437,11 @@ void tst_mainwindow::spinBoxMaxima()
             continue;
         ++spinBoxes;
         QVERIFY2(spin->maximum() == INT_MAX, qPrintable(spin->objectName()));
-        if (spin != w->ui->ZR_PLL_CDiv_ZR7415v2_88_8)
+        if (spin != w->form().ZR_PLL_CDiv_ZR7415v2_88_8)
             QVERIFY2(spin->minimum() == 0, qPrintable(spin->objectName()));
     }
     QVERIFY(spinBoxes > 100);
-    QCOMPARE(w->ui->ZR_PLL_CDiv_ZR7415v2_88_8->minimum(), 4);
+    QCOMPARE(w->form().ZR_PLL_CDiv_ZR7415v2_88_8->minimum(), 4);
 }
 
 void tst_mainwindow::bitOwners_data()
@@ -472,10 +475,10 @@ void tst_mainwindow::cDividerStoredAtStart()
     // failure is the only box: no field is bound twice and there is one map.
     makeWindow();
     QCOMPARE(int(map->guiImage[11]), 4);
-    QCOMPARE(w->ui->ZR_PLL_CDiv_ZR7415v2_88_8->value(), 4);
+    QCOMPARE(w->form().ZR_PLL_CDiv_ZR7415v2_88_8->value(), 4);
     QCOMPARE(boxes->texts(), QStringList{QStringLiteral("\".hex\" file is not available")});
     QCOMPARE(w->windowTitle(), Title);
-    QVERIFY(!w->ui->action_ICGUI->isChecked());
+    QVERIFY(!w->form().action_ICGUI->isChecked());
     QCOMPARE(w->lastDir, QDir::currentPath());
 }
 
@@ -483,12 +486,12 @@ void tst_mainwindow::translationShown()
 {
     QVERIFY(translationLoaded);
     useShared();
-    Ui::MainClass *ui = w->ui;
+    const Ui::MainClass *ui = &w->form();
     QCOMPARE(ui->action_load_default->text(), QStringLiteral("Default"));
     QCOMPARE(ui->action_ICGUI->text(), QStringLiteral("IC -> GUI"));
     QCOMPARE(ui->action_ICGUI->toolTip(), QStringLiteral("Read IC state to GUI (F11)"));
     QCOMPARE(ui->action_ExpertMode->text(), QStringLiteral("Service settings"));
-    QCOMPARE(w->serviceWindow->windowTitle(), QStringLiteral("Service settings"));
+    QCOMPARE(w->serviceSettings()->windowTitle(), QStringLiteral("Service settings"));
     // The construction messages are fixed Russian texts.
     QCOMPARE(QCoreApplication::translate("MainClass", "Совпадение имён!"), QStringLiteral("Совпадение имён!"));
 }
@@ -524,12 +527,12 @@ void tst_mainwindow::injectedControls()
     QCOMPARE(w->pages.value("ZR7415v3"), static_cast<QWidget *>(second));
     QCOMPARE(second->fieldsByName.keys(), QStringList{"Extra_ZR7415v3"});
     // The map whose name sorts last ends up first.
-    const QList<QAction *> top = w->ui->toolBar_RegWindow->actions();
+    const QList<QAction *> top = w->form().toolBar_RegWindow->actions();
     QCOMPARE(top.at(0)->objectName(), QStringLiteral("action_table_ZR7415v3"));
     QCOMPARE(top.at(1)->objectName(), QStringLiteral("action_table_ZR7415v2"));
-    QCOMPARE(w->ui->toolBar_RegMap->actions().size(), 2);
+    QCOMPARE(w->form().toolBar_RegMap->actions().size(), 2);
 
-    QVERIFY(!w->outputs.contains("Stray_ZR7415v2"));
+    QVERIFY(!w->readOuts().contains("Stray_ZR7415v2"));
     QCOMPARE(w->namedObjects.value("Stray_ZR7415v2_Expression"), static_cast<QObject *>(injector.made.at(2)));
 
     // Double spin boxes and radio buttons get a record and a tool tip and count their bits.
@@ -655,35 +658,68 @@ void tst_mainwindow::ruleTable()
 void tst_mainwindow::ruleHelpers()
 {
     useShared();
-    QCOMPARE(readOutText(250, 0, "µA"), QStringLiteral("250µA"));
-    QCOMPARE(readOutText(19.5 * 3, 1, "pF"), QStringLiteral("58.5pF"));
-    QCOMPARE(readOutText(0.07806451612903226 * 31, 2, "V"), QStringLiteral("2.42V"));
-    QCOMPARE(readOutText(1234567.891, 2, " s"), QStringLiteral("1234567.89 s"));
-
-    w->ui->ZR_Fx_ZR7415v2_56_16->setValue(0x1234);
+    const Ui::MainClass &form = w->form();
+    form.ZR_Fx_ZR7415v2_56_16->setValue(0x1234);
+    QStringList missing;
+    const std::unique_ptr<RuleContext> rules =
+        RuleContext::bind(*w, w->readOuts(), w->mapWindows, &missing);
+    QVERIFY2(rules, qPrintable(missing.join(", ")));
+    QVERIFY(missing.isEmpty());
     const QString field = QStringLiteral("Fx_ZR7415v2");
-    const RuleRun run(*w, *map, field, 7);
+    const RuleRun run(*rules, *map, field, 7);
     QCOMPARE(run.value, 7u);
     QCOMPARE(run.fieldValue(field), 0x1234u);
     QCOMPARE(run.imageBits(56, 16), 0x1234u);
-    QCOMPARE(&run.form(), w->ui);
+    // The controls resolved are the form's own.
+    QCOMPARE(run.context.clock.source, form.ZR_CLK_SOURCE_ZR7415v2_85_3);
+    QCOMPARE(run.context.clock.divider, form.ZR_PLL_CDiv_ZR7415v2_88_8);
+    QCOMPARE(run.context.clock.ifa[2].gainMode, form.ZR_ChC_IFA_GC_MD_ZR7415v2_582_1);
+    QCOMPARE(run.context.channels[1].lnaOn, form.ZR_ChB_LNA_ON_ZR7415v2_454_1);
+    QCOMPARE(run.context.channelD.outputType, form.ZR_ChD_IFA_OT_ZR7415v2_749_1);
 
     run.setReadOut("TS_code_ZR7415v2", "42 C");
     QCOMPARE(w->findChild<QLineEdit *>("TS_code_ZR7415v2_Expression")->text(), QStringLiteral("42 C"));
     run.setReadOut("NoSuchField_ZR7415v2", "x");     // not filed: nothing happens
     run.setReadOut("AOK_ZR7415v2", "x");             // a lamp, not a line edit: left alone
-    QCOMPARE(w->ui->ZR_AOK_ZR7415v2_19_1->text(), QString());
+    QCOMPARE(form.ZR_AOK_ZR7415v2_19_1->text(), QString());
 
-    run.setEnabled("ZR_CLK_AMP_ZR7415v2_97_2", false);
-    QVERIFY(!w->ui->ZR_CLK_AMP_ZR7415v2_97_2->isEnabled());
-    run.setEnabled("NoSuchWidget", false);
+    rules->channelD.enables.apply({{"ZR_ChD_LNA_AGC_PST_ZR7415v2_729_4", false}});
+    QVERIFY(!form.ZR_ChD_LNA_AGC_PST_ZR7415v2_729_4->isEnabled());
+    rules->channelD.enables.apply({{"ZR_ChD_LNA_AGC_PST_ZR7415v2_729_4", true}});
+    QVERIFY(form.ZR_ChD_LNA_AGC_PST_ZR7415v2_729_4->isEnabled());
 
     // Re-announcing runs the handler for the combo box with its unchanged index.
-    QComboBox *source = w->ui->ZR_CLK_SOURCE_ZR7415v2_85_3;
+    QComboBox *source = form.ZR_CLK_SOURCE_ZR7415v2_85_3;
     source->setCurrentIndex(2);
     map->guiImage[10] = 0; // CLK_SOURCE sits in register 10 bits 2-0
     RuleRun::reannounce(source);
     QCOMPARE(fieldValue(map, "CLK_SOURCE_ZR7415v2"), 2);
+}
+
+// A control that a rule needs is looked for once, when the window is bound: one the form lacks
+// or holds as another class fails the binding, named with the class the rule needs.
+void tst_mainwindow::ruleControlsMissing()
+{
+    const QMap<QString, part *> readOuts;
+    const QMap<QString, mapshow *> maps;
+    QStringList missing;
+    QWidget bare;
+    QVERIFY(!RuleContext::bind(bare, readOuts, maps, &missing));
+    for (const char *expected :
+         {"ZR_CLK_SOURCE_ZR7415v2_85_3 (QComboBox)", "ZR_PLL_CDiv_ZR7415v2_88_8 (QSpinBox)",
+          "FS_IN_LVDS_RLabelG (QWidget)", "ZR_ChC_AAD_LNA_SW_ZR7415v2_628_1 (QCheckBox)",
+          "ChB_LNA_TPLabelG (QWidget)", "ChD_IFA_Q_GC_ZR7415v2_Expression (QWidget)"})
+        QVERIFY2(missing.contains(QLatin1String(expected)), expected);
+
+    QMainWindow window;
+    Ui::MainClass form;
+    form.setupUi(&window);
+    QVERIFY2(RuleContext::bind(window, readOuts, maps, &missing), qPrintable(missing.join(", ")));
+    form.ZR_CLK_SOURCE_ZR7415v2_85_3->setObjectName("elsewhere");
+    auto *impostor = new QSpinBox(form.centralWidget);
+    impostor->setObjectName("ZR_CLK_SOURCE_ZR7415v2_85_3");
+    QVERIFY(!RuleContext::bind(window, readOuts, maps, &missing));
+    QCOMPARE(missing, QStringList{"ZR_CLK_SOURCE_ZR7415v2_85_3 (QComboBox)"});
 }
 
 void tst_mainwindow::aokLampsTogglePages_data()
@@ -725,11 +761,11 @@ void tst_mainwindow::aokLampsTogglePages()
 void tst_mainwindow::windowActionsToggle()
 {
     useShared();
-    Ui::MainClass *ui = w->ui;
+    const Ui::MainClass *ui = &w->form();
     ui->action_ExpertMode->trigger();
-    QVERIFY(w->serviceWindow->isVisible());
+    QVERIFY(w->serviceSettings()->isVisible());
     ui->action_ExpertMode->trigger();
-    QVERIFY(!w->serviceWindow->isVisible());
+    QVERIFY(!w->serviceSettings()->isVisible());
 
     QAction *regmap = ui->toolBar_RegWindow->actions().at(0);
     regmap->trigger();
@@ -761,13 +797,13 @@ void tst_mainwindow::functionKeysInOtherWindows()
     // F11 with the action unchecked and no job does nothing.
     QTest::keyClick(dock, Qt::Key_F11);
     QVERIFY(!w->jobRunning());
-    QVERIFY(!w->ui->action_ICGUI->isChecked());
+    QVERIFY(!w->form().action_ICGUI->isChecked());
 
     // F9 reaches the page through its focused check box and opens the file-to-chip dialog.
     dock->findChild<QCheckBox *>()->setFocus();
     QTest::keyClick(dock->findChild<QCheckBox *>(), Qt::Key_F9);
     QCOMPARE(w->openCaptions, QStringList{"Open .hex"});
-    QTest::keyClick(w->serviceWindow, Qt::Key_F6);
+    QTest::keyClick(w->serviceSettings(), Qt::Key_F6);
     QCOMPARE(w->saveCaptions, QStringList{"Save .hex"});
     QTest::keyClick(dock, Qt::Key_F8); // no function
     QVERIFY(!w->jobRunning());
@@ -812,7 +848,7 @@ void tst_mainwindow::cancelledDialogsChangeNothing()
     QCOMPARE(w->windowTitle(), QStringLiteral("before"));
     QCOMPARE(w->lastDir, QStringLiteral("/somewhere/"));
     QCOMPARE(w->progressBar->value(), 42);
-    QVERIFY(!w->ui->toolBar_RegWindow->actions().last()->isVisible());
+    QVERIFY(!w->form().toolBar_RegWindow->actions().last()->isVisible());
 }
 
 void tst_mainwindow::fileLoadPathAndTitle()
@@ -820,22 +856,22 @@ void tst_mainwindow::fileLoadPathAndTitle()
     makeWindow();
     boxes->clear();
     w->answer = "D:\\maps\\a.hex";
-    w->ui->action_FILEGUI->trigger();
+    w->form().action_FILEGUI->trigger();
     QCOMPARE(w->openCaptions, QStringList{"Open .hex"});
     QCOMPARE(w->lastDir, QStringLiteral("D:/maps/"));
     QCOMPARE(w->windowTitle(), Title + "D:/maps/a.hex");
     QVERIFY(w->jobRunning());
-    QVERIFY(w->ui->toolBar_RegWindow->actions().last()->isVisible());
+    QVERIFY(w->form().toolBar_RegWindow->actions().last()->isVisible());
     QCOMPARE(w->progressBar->value(), 0);
     // The file does not exist: the job's failure is shown and the window is idle again.
     QTRY_VERIFY(!w->jobRunning());
     QCOMPARE(boxes->texts(), QStringList{QStringLiteral("\".hex\" file is not available")});
     QCOMPARE(w->windowTitle(), Title + "D:/maps/a.hex");
-    QVERIFY(!w->ui->toolBar_RegWindow->actions().last()->isVisible());
+    QVERIFY(!w->form().toolBar_RegWindow->actions().last()->isVisible());
 
     // A path without "/" empties lastDir; saving leaves the title alone.
     w->answer = "plain.hex";
-    w->ui->action_GUIFILE->trigger();
+    w->form().action_GUIFILE->trigger();
     QCOMPARE(w->lastDir, QString());
     QCOMPARE(w->windowTitle(), Title + "D:/maps/a.hex");
     QTRY_VERIFY(!w->jobRunning());
@@ -852,7 +888,7 @@ void tst_mainwindow::startupLoadOfDefaultFile()
     QVERIFY(writeMapFile("default.hex", values));
     makeWindow();
     QVERIFY(boxes->texts().isEmpty());
-    Ui::MainClass *ui = w->ui;
+    const Ui::MainClass *ui = &w->form();
     QCOMPARE(ui->ZR_Fx_ZR7415v2_56_16->value(), 26000);
     QCOMPARE(ui->ZR_PLL_CDiv_ZR7415v2_88_8->value(), 16);
     QVERIFY(w->pages.value("dockA")->findChild<QCheckBox *>("ZR_ChA_EXE_AOK_CFG_ZR7415v2_125_1")->isChecked());
@@ -861,7 +897,7 @@ void tst_mainwindow::startupLoadOfDefaultFile()
     QCOMPARE(ui->ZR_ID_ZR7415v2_0_13->text(), QStringLiteral("n/a"));
     const QImage disabled = QPixmap(":/Bulb-disabled.png").toImage();
     QCOMPARE(ui->ZR_AOK_ZR7415v2_19_1->pixmap(Qt::ReturnByValue).toImage(), disabled);
-    for (const part *record : qAsConst(w->outputs)) {
+    for (const part *record : qAsConst(w->readOuts())) {
         if (auto *edit = qobject_cast<QLineEdit *>(record->widget)) {
             if (!edit->objectName().contains("_Expression"))
                 QVERIFY2(edit->text() == "n/a", qPrintable(edit->objectName()));
@@ -873,8 +909,8 @@ void tst_mainwindow::startupLoadOfDefaultFile()
         }
     }
     QCOMPARE(w->progressBar->value(), 100);
-    QVERIFY(!w->ui->toolBar_RegWindow->actions().last()->isVisible());
-    QVERIFY(!w->ui->action_ICGUI->isChecked());
+    QVERIFY(!w->form().toolBar_RegWindow->actions().last()->isVisible());
+    QVERIFY(!w->form().action_ICGUI->isChecked());
 }
 
 void tst_mainwindow::closeClosesEveryWindow()
@@ -882,7 +918,7 @@ void tst_mainwindow::closeClosesEveryWindow()
     makeWindow();
     w->show();
     w->pages.value("dockMain")->show();
-    w->serviceWindow->show();
+    w->serviceSettings()->show();
     map->show();
     QVERIFY(w->close());
     for (QWidget *top : qAsConst(w->pages))
@@ -905,7 +941,7 @@ void tst_mainwindow::resultQueuedBeforeCloseIsDropped()
     // the window closes and ends the job.
     fresh = std::make_unique<TestWindow>();
     w = fresh.get();
-    QPointer<clerk> job = w->worker;
+    QPointer<clerk> job = w->currentJob();
     QVERIFY(job);
     QVERIFY(job->wait(10000));
     w->show();

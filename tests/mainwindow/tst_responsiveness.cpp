@@ -106,7 +106,7 @@ private:
     template <typename T>
     T *serviceControl(const char *name) const
     {
-        return window->serviceWindow->findChild<T *>(QString::fromLatin1(name));
+        return window->serviceSettings()->findChild<T *>(QString::fromLatin1(name));
     }
 
     std::unique_ptr<QTemporaryDir> dir;
@@ -202,7 +202,7 @@ void tst_responsiveness::answersDuringSilentRead()
 
     // The board answers again and the job is asked to stop; a panel operation follows it.
     chosen->setFault(EmuFault::None);
-    window->ui->action_ICGUI->trigger();
+    window->form().action_ICGUI->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(!window->jobRunning(), 30000);
     if (step == "read")
         QTRY_COMPARE_WITH_TIMEOUT(serviceControl<QSpinBox>("SpinRegisterValue")->value(), 0x5C, 15000);
@@ -229,7 +229,7 @@ void tst_responsiveness::stopEndsSilentJob()
     QFETCH(QString, job);
     QFETCH(QString, stop);
     if (job != "action_ICGUI")
-        window->ui->action_ICGUI->setChecked(true); // so that its F11 is a stop, not a start
+        window->form().action_ICGUI->setChecked(true); // so that its F11 is a stop, not a start
     startSilentJob(qPrintable(job));
     EventDelayProbe probe;
     QElapsedTimer clock;

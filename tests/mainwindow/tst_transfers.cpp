@@ -115,7 +115,7 @@ void tst_transfers::init()
     boxes = std::make_unique<MessageBoxCloser>();
     window = std::make_unique<TestWindow>();
     // a vanished board must not hold a test for five seconds per transfer
-    window->serviceWindow->link.transferTimeoutMs = 500;
+    window->serviceSettings()->link.transferTimeoutMs = 500;
     map = window->mapWindows.value(Map);
     QVERIFY(map);
     waitIdle();
@@ -140,7 +140,7 @@ void tst_transfers::waitIdle()
 
 void tst_transfers::setFlagControl(const char *name, int value)
 {
-    QWidget *control = window->serviceWindow->findChild<QWidget *>(QString::fromLatin1(name));
+    QWidget *control = window->serviceSettings()->findChild<QWidget *>(QString::fromLatin1(name));
     QVERIFY2(control, name);
     if (auto *check = qobject_cast<QCheckBox *>(control))
         check->setChecked(value != 0);
@@ -148,7 +148,7 @@ void tst_transfers::setFlagControl(const char *name, int value)
         combo->setCurrentIndex(value);
     else if (auto *spin = qobject_cast<QSpinBox *>(control))
         spin->setValue(value);
-    QCOMPARE(window->serviceWindow->flag(QString::fromLatin1(name).mid(5)), value);
+    QCOMPARE(window->serviceSettings()->flag(QString::fromLatin1(name).mid(5)), value);
 }
 
 void tst_transfers::readRefreshesEveryWindow()
@@ -161,7 +161,7 @@ void tst_transfers::readRefreshesEveryWindow()
     chip[11] |= 0x04;  // the C-divider's minimum is 4
     board->setRegs(0, std::vector<uint8_t>(chip.begin(), chip.end()));
 
-    Ui::MainClass *ui = window->ui;
+    const Ui::MainClass *ui = &window->form();
     ui->action_ICGUI->trigger();
     QVERIFY(ui->action_ICGUI->isChecked());
     QVERIFY(window->jobRunning());
@@ -199,7 +199,7 @@ void tst_transfers::readRefreshesEveryWindow()
 
 void tst_transfers::writeSendsChangedRegistersThenReadsBack()
 {
-    Ui::MainClass *ui = window->ui;
+    const Ui::MainClass *ui = &window->form();
     board->setReg(11, 4); // a C-divider below 4 would be raised by its spin box
     ui->action_ICGUI->trigger();
     waitIdle();
@@ -233,9 +233,9 @@ void tst_transfers::startupMapWrittenToBoard()
 {
     // After the start-up load the chip image is empty, so every non-zero register is a change.
     QCOMPARE(int(map->guiImage[7]), 0x65);
-    QCOMPARE(window->ui->ZR_ID_ZR7415v2_0_13->text(), QStringLiteral("n/a"));
+    QCOMPARE(window->form().ZR_ID_ZR7415v2_0_13->text(), QStringLiteral("n/a"));
     board->clearRecord();
-    window->ui->action_GUIIC->trigger();
+    window->form().action_GUIIC->trigger();
     waitIdle();
     QCOMPARE(boxes->texts(), QStringList());
     QVector<QPair<int, int>> expected;
@@ -250,7 +250,7 @@ void tst_transfers::startupMapWrittenToBoard()
 void tst_transfers::saveAndLoadFiles()
 {
     setFlagControl("flag_ChangesOnly", 0);
-    Ui::MainClass *ui = window->ui;
+    const Ui::MainClass *ui = &window->form();
     ui->ZR_Fx_ZR7415v2_56_16->setValue(12345);
     const QString saved = dir->filePath("maps/saved.hex");
     QVERIFY(QDir(dir->path()).mkpath("maps"));
@@ -297,7 +297,7 @@ void tst_transfers::fileToChip()
     QVERIFY(writeMapFile(path, values, 30));
     window->answer = path;
     const QByteArray gui(reinterpret_cast<const char *>(map->guiImage), Registers);
-    window->ui->action_FILEIC->trigger();
+    window->form().action_FILEIC->trigger();
     waitIdle();
     QCOMPARE(boxes->texts(), QStringList());
     for (int i = 0; i < values.size(); ++i)
@@ -331,17 +331,17 @@ void tst_transfers::failures()
     auto *trigger = window->findChild<QAction *>(action);
     QVERIFY(trigger);
     // The read's click checks the action; before a write it is left checked from an earlier click.
-    window->ui->action_ICGUI->setChecked(trigger != window->ui->action_ICGUI);
+    window->form().action_ICGUI->setChecked(trigger != window->form().action_ICGUI);
     trigger->trigger();
     waitIdle();
     QCOMPARE(boxes->texts(), QStringList{text});
-    QVERIFY(!window->ui->action_ICGUI->isChecked());
-    QVERIFY(!window->ui->toolBar_RegWindow->actions().last()->isVisible());
+    QVERIFY(!window->form().action_ICGUI->isChecked());
+    QVERIFY(!window->form().toolBar_RegWindow->actions().last()->isVisible());
     QCOMPARE(QByteArray(reinterpret_cast<const char *>(map->guiImage), Registers), gui);
 
     // idle again: the next job starts
     boxes->clear();
-    window->ui->action_load_default->trigger();
+    window->form().action_load_default->trigger();
     QVERIFY(window->jobRunning());
     waitIdle();
     QCOMPARE(boxes->texts(), QStringList());
@@ -362,19 +362,19 @@ void tst_transfers::secondTriggerInterrupts()
     setFlagControl("flag_ReadStyle", 0);
     const QByteArray ic(reinterpret_cast<const char *>(map->icImage), Registers);
     board->setReg(100, 0x77);
-    window->ui->action_ICGUI->trigger();
+    window->form().action_ICGUI->trigger();
     QVERIFY(window->jobRunning());
-    QPointer<clerk> job = window->worker;
+    QPointer<clerk> job = window->currentJob();
     QVERIFY(job);
     const QString title = window->windowTitle();
     window->findChild<QAction *>(second)->trigger();
     window->findChild<QAction *>(second)->trigger();
-    QCOMPARE(window->worker.data(), job.data()); // nothing new started
+    QCOMPARE(window->currentJob(), job.data()); // nothing new started
     QCOMPARE(window->windowTitle(), title);
     waitIdle();
     QCOMPARE(boxes->texts(), QStringList{"Interrupted"});
     QCOMPARE(QByteArray(reinterpret_cast<const char *>(map->icImage), Registers), ic);
-    QVERIFY(!window->ui->action_ICGUI->isChecked());
+    QVERIFY(!window->form().action_ICGUI->isChecked());
     QTRY_VERIFY(!job); // the job deleted itself
 }
 
@@ -387,13 +387,13 @@ void tst_transfers::repeatedReading()
         if (value == 75)
             ++reads;
     });
-    window->ui->action_ICGUI->trigger();
+    window->form().action_ICGUI->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(reads >= 3, 20000);
-    QVERIFY(window->ui->action_ICGUI->isChecked());
+    QVERIFY(window->form().action_ICGUI->isChecked());
 
     // The user unchecks the action: the cycle ends after the job under way, if any.
-    window->ui->action_ICGUI->trigger();
-    QVERIFY(!window->ui->action_ICGUI->isChecked());
+    window->form().action_ICGUI->trigger();
+    QVERIFY(!window->form().action_ICGUI->isChecked());
     waitIdle();
     const int claims = board->counters().claims;
     const int done = reads;
@@ -409,7 +409,7 @@ void tst_transfers::pauseOfRepeatedReading()
 {
     setFlagControl("flag_RepeatRead", 1);
     setFlagControl("flag_AutoPause", 1);
-    window->ui->action_ICGUI->trigger();
+    window->form().action_ICGUI->trigger();
     waitIdle();
     QVERIFY(window->repeatPending());
     // A job the user starts meanwhile drops the pending read, so nothing breaks into it.
@@ -423,7 +423,7 @@ void tst_transfers::pauseOfRepeatedReading()
             started = clock.elapsed();
     });
     clock.start();
-    window->ui->action_GUIIC->trigger();
+    window->form().action_GUIIC->trigger();
     QVERIFY(window->jobRunning());
     QVERIFY(!window->repeatPending());
     waitIdle();
@@ -435,7 +435,7 @@ void tst_transfers::pauseOfRepeatedReading()
     waitIdle();
     // Unchecking during the pause: the timer fires and starts nothing.
     QVERIFY(window->repeatPending());
-    window->ui->action_ICGUI->trigger();
+    window->form().action_ICGUI->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(!window->repeatPending(), 5000);
     QVERIFY(!window->jobRunning());
     QCOMPARE(boxes->texts(), QStringList());
@@ -449,11 +449,11 @@ void tst_transfers::functionKeysInPageWindow()
     board->clearRecord();
     QTest::keyClick(dock, Qt::Key_F10);
     QVERIFY(window->jobRunning());
-    QPointer<clerk> job = window->worker;
+    QPointer<clerk> job = window->currentJob();
     // auto-repeated presses only ask the running job to stop
     QKeyEvent repeat(QEvent::KeyPress, Qt::Key_F10, Qt::NoModifier, QString(), true);
     QApplication::sendEvent(dock, &repeat);
-    QCOMPARE(window->worker.data(), job.data());
+    QCOMPARE(window->currentJob(), job.data());
     waitIdle();
     // a changes-only list write runs to its end; the read-back sees the stop request
     QVERIFY(boxes->texts() == QStringList() || boxes->texts() == QStringList{"Interrupted"});
@@ -463,8 +463,8 @@ void tst_transfers::functionKeysInPageWindow()
     boxes->clear();
     QTest::keyClick(dock, Qt::Key_F11);
     QVERIFY(!window->jobRunning());
-    window->ui->action_ICGUI->setChecked(true);
-    QTest::keyClick(window->serviceWindow, Qt::Key_F11);
+    window->form().action_ICGUI->setChecked(true);
+    QTest::keyClick(window->serviceSettings(), Qt::Key_F11);
     QVERIFY(window->jobRunning());
     waitIdle();
     QCOMPARE(boxes->texts(), QStringList());
@@ -474,8 +474,8 @@ void tst_transfers::closingStopsRunningJob()
 {
     setFlagControl("flag_ReadStyle", 0);
     window->show();
-    window->ui->action_ICGUI->trigger();
-    QPointer<clerk> job = window->worker;
+    window->form().action_ICGUI->trigger();
+    QPointer<clerk> job = window->currentJob();
     QVERIFY(job);
     QVERIFY(window->close());
     // stopped and waited for before the windows went; its result shows no box
