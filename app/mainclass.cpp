@@ -55,6 +55,17 @@ bool classContains(const QObject *object, const char *name)
     return std::strstr(object->metaObject()->className(), name) != nullptr;
 }
 
+// A line edit moves its cursor to the end of every text set (a same text included) and, when
+// the text is wider than itself, shows the tail: a read-out would show "2.00dB" of "-12.00dB".
+// A display the user is in keeps the cursor where the user puts it.
+void showFromStart(QLineEdit *edit)
+{
+    QObject::connect(edit, &QLineEdit::cursorPositionChanged, edit, [edit](int, int position) {
+        if (position != 0 && !edit->hasFocus())
+            edit->setCursorPosition(0);
+    });
+}
+
 // A modal box without parent, title or icon, with the toolkit's default OK button.
 void showMessage(const QString &text)
 {
@@ -235,8 +246,10 @@ void MainClass::bindObject(QObject *object, QMap<QString, part *> &allFields,
 
         if (classContains(object, "QLineEdit")) {
             outputs.insert(record->name, record);
-            if (auto *edit = qobject_cast<QLineEdit *>(object))
+            if (auto *edit = qobject_cast<QLineEdit *>(object)) {
                 edit->setReadOnly(true);
+                showFromStart(edit);
+            }
         }
         if (classContains(object, "QLabel"))
             outputs.insert(record->name, record);
@@ -267,6 +280,7 @@ void MainClass::bindObject(QObject *object, QMap<QString, part *> &allFields,
         outputs.insert(name.left(expression), record.get());
         records.push_back(std::move(record));
         readOut->setReadOnly(true);
+        showFromStart(readOut);
         const QString search = QStringLiteral("ZR_") + name.left(name.lastIndexOf(QLatin1Char('_')));
         if (QObject *parent = object->parent()) {
             for (QObject *sibling : parent->children()) {
@@ -621,10 +635,12 @@ void MainClass::error_message(QString m)
             repeatTimer.start(serviceWindow->flag(QStringLiteral("AutoPause")) * 1000);
         }
     }
+    // Only the controls that changed ran their rules above; after a load every read-out must
+    // show the file's values too, and the file's status registers are no chip status.
+    if (map)
+        announceReadOuts(map);
     if (mode == FILEGUI)
         markStatusDisplays();
-    else if (map)
-        announceReadOuts(map);
 
     progressBar->setValue(100);
     if (map)

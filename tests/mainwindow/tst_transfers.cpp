@@ -70,6 +70,7 @@ private slots:
     void writeSendsChangedRegistersThenReadsBack();
     void startupMapWrittenToBoard();
     void saveAndLoadFiles();
+    void loadsFillEveryReadOut();
     void fileToChip();
     void failures_data();
     void failures();
@@ -82,6 +83,7 @@ private slots:
 
 private:
     void waitIdle();
+    QMap<QString, QString> readOutTexts() const;
     void setFlagControl(const char *name, int value);
 
     std::unique_ptr<QTemporaryDir> dir;
@@ -285,6 +287,58 @@ void tst_transfers::saveAndLoadFiles()
     QCOMPARE(int(map->cfgImage[7]), 0x30);
     QCOMPARE(window->windowTitle(), "ZR7415(v2/v3) KP 1.0.3" + saved);
     QCOMPARE(ui->ZR_ID_ZR7415v2_0_13->text(), QStringLiteral("n/a"));
+}
+
+QMap<QString, QString> tst_transfers::readOutTexts() const
+{
+    QMap<QString, QString> texts;
+    for (auto it = window->outputs.cbegin(); it != window->outputs.cend(); ++it) {
+        const auto *edit = qobject_cast<QLineEdit *>(it.value()->widget);
+        if (edit && edit->objectName().contains(QLatin1String("_Expression")))
+            texts.insert(edit->objectName(), edit->text());
+    }
+    return texts;
+}
+
+// A load shows in every read-out what a chip read of the same registers shows, not only in
+// those whose control the file changed; the read-outs no rule writes stay empty.
+void tst_transfers::loadsFillEveryReadOut()
+{
+    Ui::MainClass *ui = window->ui;
+    for (int round = 0; round < 2; ++round) {
+        if (round == 1) {
+            // the F7 load of a map whose values differ from those the controls hold
+            QVector<uchar> values(107);
+            for (int r = 0; r < values.size(); ++r)
+                values[r] = uchar(r * 37 + 11);
+            values[1] &= 0xF8;
+            QVERIFY(writeMapFile(dir->filePath("other.hex"), values));
+            window->answer = dir->filePath("other.hex");
+            ui->action_FILEGUI->trigger();
+            waitIdle();
+            QCOMPARE(boxes->texts(), QStringList());
+        }
+        const QMap<QString, QString> loaded = readOutTexts();
+        QCOMPARE(ui->ZR_ID_ZR7415v2_0_13->text(), QStringLiteral("n/a"));
+        board->setRegs(0, std::vector<uint8_t>(map->guiImage, map->guiImage + Registers));
+        ui->action_ICGUI->trigger();
+        waitIdle();
+        QCOMPARE(boxes->texts(), QStringList());
+        const QMap<QString, QString> read = readOutTexts();
+        QCOMPARE(read.size(), loaded.size());
+        int filled = 0;
+        for (auto it = read.cbegin(); it != read.cend(); ++it) {
+            QVERIFY2(loaded.value(it.key()) == it.value(),
+                     qPrintable(QStringLiteral("%1: \"%2\" after the load, \"%3\" after the read")
+                                    .arg(it.key(), loaded.value(it.key()), it.value())));
+            filled += it.value().isEmpty() ? 0 : 1;
+        }
+        // no rule writes LPF_OscRef, MIX_CC_regs and PLL_DSM_F of channels B and C, nor nine
+        // of channel D (DSM_F_regs, DSM_N_regs, the two AGC_ADC_OUT, three MIX_*_CC, SAS_LB, SAS_UB)
+        QCOMPARE(filled, read.size() - 15);
+        QCOMPARE(read.value("ChB_LPF_OscRef_ZR7415v2_Expression"), QString());
+        QCOMPARE(read.value("ChD_DSM_N_regs_ZR7415v2_Expression"), QString());
+    }
 }
 
 void tst_transfers::fileToChip()
