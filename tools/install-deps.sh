@@ -9,6 +9,7 @@ packages=(
   libusb-1.0-0-dev
   umockdev libumockdev-dev libglib2.0-dev
   xvfb xauth fonts-dejavu-core
+  fonts-dejavu-extra  # DejaVu Sans Condensed, the program's font
   gcc-arm-none-eabi qemu-system-arm python3
   clang libclang-rt-14-dev llvm  # libFuzzer for fuzz_mapload; llvm-symbolizer names its coverage
 )

@@ -1,0 +1,18 @@
+#ifndef APP_PROGRAMFONT_H
+#define APP_PROGRAMFONT_H
+
+class QApplication;
+class QFont;
+
+// The forms were laid out for a compact dialog font of about 8 points; a Linux desktop's
+// default is wider and larger and cuts captions. This is that font: ProgramFontFamily when
+// the font database has it, else the platform's own general font, both at ProgramFontPoints.
+QFont programFont();
+// Makes programFont() the application font. Call before any window exists: a widget whose
+// form sets a font of its own keeps it. GUI thread.
+void setProgramFont(QApplication &app);
+
+extern const char *const ProgramFontFamily;
+constexpr int ProgramFontPoints = 8;
+
+#endif
