@@ -633,21 +633,21 @@ void tst_mainform::sizes_data()
     QTest::newRow("ChB tuning") << "ZR_ChB_PLL_EXE_ZR7415v2_375_1" << QSize(100, 0) << QSize(100, M);
     QTest::newRow("ChA Flo") << "ZR_ChA_Flo_ZR7415v2_137_23" << QSize(83, 0) << QSize(M, M);
     QTest::newRow("ChC Flo") << "ZR_ChC_Flo_ZR7415v2_489_23" << QSize(0, 0) << QSize(M, M);
-    QTest::newRow("ChA left caption") << "ChA_FloLabelG" << QSize(70, 18) << QSize(70, 18);
-    QTest::newRow("ChB left caption") << "ChB_FloLabelG" << QSize(70, 0) << QSize(70, M);
-    QTest::newRow("ChB right caption") << "ChB_PLL_LILabelG" << QSize(100, 0) << QSize(100, M);
+    QTest::newRow("ChA left caption") << "ChA_FloLabelG" << QSize(75, 18) << QSize(75, 18);
+    QTest::newRow("ChB left caption") << "ChB_FloLabelG" << QSize(75, 0) << QSize(75, M);
+    QTest::newRow("ChB right caption") << "ChB_PLL_LILabelG" << QSize(110, 0) << QSize(110, M);
     QTest::newRow("IF gain spin box") << "ZR_ChB_IFA_I_Gain_ZR7415v2_414_10" << QSize(50, 18) << QSize(50, 18);
     QTest::newRow("IF gain read-out") << "ChA_IFA_Q_Gain_ZR7415v2_Expression" << QSize(0, 18) << QSize(M, 18);
     QTest::newRow("chip ID") << "ZR_ID_ZR7415v2_0_13" << QSize(70, 0) << QSize(70, M);
     QTest::newRow("IC ID caption") << "IDLabelG" << QSize(80, 18) << QSize(80, 18);
     QTest::newRow("TCXO") << "ZR_Fx_ZR7415v2_56_16" << QSize(0, 0) << QSize(100, M);
     QTest::newRow("C-divider caption") << "PLL_CDivLabelG" << QSize(70, 0) << QSize(M, M);
-    QTest::newRow("temperature read-out") << "TS_code_ZR7415v2_Expression" << QSize(60, 0) << QSize(60, M);
+    QTest::newRow("temperature read-out") << "TS_code_ZR7415v2_Expression" << QSize(70, 0) << QSize(70, M);
     QTest::newRow("ChD caption") << "ChD_IFA_ADC_OLLabelG" << QSize(115, 0) << QSize(115, M);
-    QTest::newRow("ChD phase caption") << "ChD_QF_LS_shiftLabelG" << QSize(20, 0) << QSize(20, M);
-    QTest::newRow("AAD check box") << "ZR_ChC_LNA_ON_ZR7415v2_630_1" << QSize(140, 0) << QSize(140, M);
-    QTest::newRow("column A") << "GrMChA" << QSize(0, 0) << QSize(305, M);
-    QTest::newRow("column D") << "GrMChD" << QSize(0, 0) << QSize(315, M);
+    QTest::newRow("ChD phase caption") << "ChD_QF_LS_shiftLabelG" << QSize(25, 0) << QSize(25, M);
+    QTest::newRow("AAD check box") << "ZR_ChC_LNA_ON_ZR7415v2_630_1" << QSize(150, 0) << QSize(150, M);
+    QTest::newRow("column A") << "GrMChA" << QSize(0, 0) << QSize(325, M);
+    QTest::newRow("column D") << "GrMChD" << QSize(0, 0) << QSize(380, M);
 }
 
 void tst_mainform::sizes()
@@ -776,7 +776,7 @@ void tst_mainform::skeleton()
 {
     QCOMPARE(window.objectName(), QStringLiteral("MainClass"));
     QCOMPARE(window.windowTitle(), QStringLiteral("ZR7415v2"));
-    QCOMPARE(window.size(), QSize(1065, 769));
+    QCOMPARE(window.size(), QSize(1380, 780));
     QCOMPARE(window.sizePolicy().horizontalPolicy(), QSizePolicy::Ignored);
     QCOMPARE(window.sizePolicy().verticalPolicy(), QSizePolicy::Ignored);
     QCOMPARE(window.centralWidget(), ui.centralWidget);

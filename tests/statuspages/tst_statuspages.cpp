@@ -498,15 +498,15 @@ void tst_statuspages::statusCaptionWidths()
             QCOMPARE(label->minimumSize(), QSize(0, 0));
             QCOMPARE(label->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
         } else {
-            QCOMPARE(label->minimumSize(), QSize(160, 0));
-            QCOMPARE(label->maximumSize(), QSize(160, QWIDGETSIZE_MAX));
+            QCOMPARE(label->minimumSize(), QSize(170, 0));
+            QCOMPARE(label->maximumSize(), QSize(170, QWIDGETSIZE_MAX));
             ++fixed;
         }
     }
     QCOMPARE(fixed, 18);
     page->show();
     QVERIFY(QTest::qWaitForWindowExposed(page.get()));
-    QCOMPARE(page->findChild<QLabel *>("ChD_QF_shiftLabelG")->width(), 160);
+    QCOMPARE(page->findChild<QLabel *>("ChD_QF_shiftLabelG")->width(), 170);
 }
 
 void tst_statuspages::pageButton()

@@ -353,7 +353,7 @@ def iq_grid(ch, i_key, q_key, text, label_name):
         Cell(label("%s_I" % label_name, "I", "max height 14", ALIGN["center"]), 0, 1, 2),
         Cell(label("%s_Q" % label_name, "Q", "max height 14", ALIGN["center"]), 0, 3, 2),
         Cell(caption(p + i_key), 0, 5),
-        Cell(label(label_name, text, "width 49"), 1, 0),
+        Cell(label(label_name, text, "width 52"), 1, 0),
         Cell(readout(p + i_key), 1, 1),
         Cell(control(p + i_key), 1, 2),
         Cell(readout(p + q_key), 1, 3),
@@ -416,7 +416,7 @@ def channel_column(ch):
         group("Gr_MCh%s_Set" % ch, "Channel settings", settings),
         group("Gr_MCh%s_AAD" % ch, "AAD", aad),
     ], spacing=4, margins=margins(4, 8, 4, 4), stretch="0,1,6,8,6")
-    return group("GrMCh" + ch, "", column, "max width 305")
+    return group("GrMCh" + ch, "", column, "max width 325")
 
 
 def channel_d_column():
@@ -493,7 +493,7 @@ def channel_d_column():
         group("Gr_MChD_Set", "Channel settings", settings),
         logo,
     ], spacing=4, margins=margins(4, 8, 4, 4), stretch="0,6,14,0")
-    return group("GrMChD", "", column, "max width 315")
+    return group("GrMChD", "", column, "max width 380")
 
 
 def central():
@@ -616,7 +616,7 @@ def form():
     w.put(1, "<class>MainClass</class>")
     w.put(1, '<widget class="QMainWindow" name="MainClass">')
     w.prop(2, "enabled", True)
-    w.prop(2, "geometry", Raw("<rect><x>0</x><y>0</y><width>1065</width><height>769</height></rect>"))
+    w.prop(2, "geometry", Raw("<rect><x>0</x><y>0</y><width>1380</width><height>780</height></rect>"))
     w.prop(2, "sizePolicy", policy("Ignored", "Ignored"))
     w.prop(2, "minimumSize", size(0, 0))
     w.prop(2, "windowTitle", "ZR7415v2")

@@ -48,6 +48,21 @@ EXPERT_STYLE = (
     '  \n\nQWidget#grSplAHide\n{\nmargin-top: 0ex;\nbackground-image: url(:/bg2-min.png);\n'
     'background-position: center;\n}\n')
 
+# Least widths of the read-outs, so that a crowded row cannot squeeze one below the widest
+# text its rule writes ("0.00*VCC V"; the time constants reach "137438953536.00 ms" with a
+# 1 kHz TCXO) in the program's 8-point font.
+READOUT_WIDTH = 52
+WIDE_READOUTS = {
+    'PLL_SAS_ADC_OUT': 68, 'PLL_SAS_DAC_IN': 68, 'PLL_SAS_HB': 68, 'PLL_SAS_LB': 68,
+    'PLL_SAS_ADC_TC': 122, 'PLL_SAS_BAND_TC': 122,
+    'LNA_AGC_High': 62, 'LNA_AGC_Low': 62, 'TRF_RC_regs': 82,
+}
+
+
+def readout_width(field):
+    return WIDE_READOUTS.get(field[len('ChA_'):], READOUT_WIDTH)
+
+
 LAMP_PICTURE = ':/Bulb-disabled.png'
 CONTROL_CLASS = {'check': 'QCheckBox', 'combo': 'QComboBox', 'spin': 'QSpinBox',
                  'edit': 'QLineEdit', 'lamp': 'QLabel'}
@@ -392,8 +407,13 @@ class Writer:
         self.line(depth + 1, '</item>')
         if row.readout:
             self.line(depth + 1, '<item>')
-            self.line(depth + 2, '<widget class="QLineEdit" name="%s"/>'
+            self.line(depth + 2, '<widget class="QLineEdit" name="%s">'
                       % self.name('%s_%s_Expression' % (row.field, MAP), row.where))
+            self.line(depth + 3, '<property name="minimumSize">')
+            self.line(depth + 4, '<size><width>%d</width><height>0</height></size>'
+                      % readout_width(row.field))
+            self.line(depth + 3, '</property>')
+            self.line(depth + 2, '</widget>')
             self.line(depth + 1, '</item>')
         self.line(depth + 1, '<item>')
         self.control(depth + 2, row)

@@ -37,6 +37,11 @@ def cb(field, reg, bit, text):
     return ("checkbox", field, reg, bit, text)
 
 
+# Wide enough, in the program's 8-point font, for the longest caption and read-out text.
+STATUS_CAPTION_WIDTH = 170
+READOUT_WIDTH = 40
+
+
 def row(field, reg, hi, lo, control, caption, items=None, readout=False, fixed=False):
     return ("row", field, reg, hi, lo, control, caption, items or [], readout, fixed)
 
@@ -141,14 +146,15 @@ class Writer:
         self.put(depth + 1, "<item>")
         self.widget_open(depth + 2, "QLabel", field + "LabelG")
         if fixed:
-            self.size_property(depth + 3, "minimumSize", 160, 0)
-            self.size_property(depth + 3, "maximumSize", 160, 16777215)
+            self.size_property(depth + 3, "minimumSize", STATUS_CAPTION_WIDTH, 0)
+            self.size_property(depth + 3, "maximumSize", STATUS_CAPTION_WIDTH, 16777215)
         self.string_property(depth + 3, "text", caption)
         self.put(depth + 2, "</widget>")
         self.put(depth + 1, "</item>")
         if readout:
             self.put(depth + 1, "<item>")
             self.widget_open(depth + 2, "QLineEdit", "%s_%s_Expression" % (field, MAP))
+            self.size_property(depth + 3, "minimumSize", READOUT_WIDTH, 0)
             self.put(depth + 2, "</widget>")
             self.put(depth + 1, "</item>")
         cls = {"line": "QLineEdit", "combo": "QComboBox", "spin": "QSpinBox"}[control]

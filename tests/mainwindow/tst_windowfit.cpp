@@ -1,0 +1,517 @@
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <random>
+
+#include <QtTest>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOption>
+#include <QTemporaryDir>
+
+#include "channelrules.h"
+#include "chdrules.h"
+#include "clockrules.h"
+#include "emuboard.h"
+#include "mainclass.h"
+#include "mapshow.h"
+#include "messageboxcloser.h"
+#include "part.h"
+#include "programfont.h"
+#include "testwindow.h"
+#include "ui_mainclass.h"
+
+namespace {
+
+const QString MapSuffix = QStringLiteral("_ZR7415v2");
+constexpr int Registers = 291;
+
+// Every text a read-out can show, from the read-out's key (its field name) and the width of
+// the field it belongs to; empty for a read-out that no rule writes.
+QStringList readOutTexts(const QString &key, uint width)
+{
+    QString base = key;
+    base.chop(MapSuffix.size());
+    const uint codes = 1u << qMin(width, 16u);
+    QStringList texts;
+    const auto forCodes = [&](const std::function<QString(uint)> &text) {
+        for (uint code = 0; code < codes; ++code)
+            texts << text(code);
+    };
+    // the second inputs: every band of channel D's LO, the TCXO at its extremes
+    const uint floBands[] = {0, VhfBandAboveKhz + 1, UhfBandAboveKhz + 1, LBandAboveKhz + 1,
+                             SBandAboveKhz + 1, 8388607};
+    const uint fxKhz[] = {0, 1, 65535};
+
+    if (base == QLatin1String("TS_code")) {
+        forCodes([](uint c) { return temperatureText(temperatureOfCode(c)); });
+        return texts;
+    }
+    const QString channel = base.left(4); // "ChA_"
+    const QString rest = base.mid(4);
+    if (channel == QLatin1String("ChD_")) {
+        using Text = QString (*)(uint);
+        const QMap<QString, Text> plain{
+            {"IFA_AGC_ADC_TC", powerOfTwoText}, {"IFA_AGC_TC", powerOfTwoText},
+            {"IFA_I_GC", chdIfGainText},        {"IFA_Q_GC", chdIfGainText},
+            {"IFA_I_GCst", plainCodeText},      {"IFA_Q_GCst", plainCodeText},
+            {"LNA_AGC_High", lnaAgcThresholdText}, {"LNA_AGC_Low", lnaAgcThresholdText},
+            {"LPF_CF", lpfCutoffText},          {"MIX_AGC_High", mixAgcThresholdText},
+            {"MIX_AGC_Low", mixAgcThresholdText}, {"PLL_LF_C1", loopCapacitorText},
+            {"PLL_LF_C2", loopCapacitorText},   {"PLL_LF_R1", loopResistorText},
+            {"QF_FM_shift", fmPhaseText},       {"QF_UHF_shift", uhfPhaseText},
+            {"QF_VHF_shift", vhfPhaseText},     {"R_Div", rDividerText},
+            {"RF_AGC_DivR", agcDividerText},    {"SAS_LB_1", sasBoundText},
+            {"SAS_LB_2", sasBoundText},         {"SAS_LB_3", sasBoundText},
+            {"SAS_SB", sasStepText},            {"SAS_UB_1", sasBoundText},
+            {"SAS_UB_2", sasBoundText},         {"SAS_UB_3", sasBoundText},
+        };
+        if (const Text text = plain.value(rest)) {
+            forCodes(text);
+        } else if (rest.contains(QLatin1String("_AGC_HL")) || rest.contains(QLatin1String("_AGC_LL"))) {
+            forCodes([](uint c) { return agcLevelText(c, false); });
+            forCodes([](uint c) { return agcLevelText(c, true); });
+        } else if (rest == QLatin1String("QF_LS_shift")) {
+            for (uint flo : floBands)
+                for (uint scale = 0; scale < 4; ++scale)
+                    forCodes([&](uint c) { return lsPhaseText(c, flo, scale); });
+        } else if (rest == QLatin1String("LNA_AGC_PST") || rest == QLatin1String("TRF_RC_regs")) {
+            const bool gain = rest == QLatin1String("LNA_AGC_PST");
+            for (uint flo : floBands)
+                forCodes([&](uint c) { return gain ? rfGainText(c, flo) : trackingBandText(c, flo); });
+        }
+        return texts;
+    }
+    if (rest == QLatin1String("LNA1_EN_st")) {
+        forCodes(lnaStateText);
+    } else if (rest == QLatin1String("AAD_WORK")) {
+        forCodes(antennaText);
+    } else if (rest == QLatin1String("IFA_I_Gain") || rest == QLatin1String("IFA_Q_Gain")) {
+        forCodes([](uint c) { return ifaGainText(c, false); });
+        forCodes([](uint c) { return ifaGainText(c, true); });
+    } else if (rest == QLatin1String("LPF_I_BW_ref") || rest == QLatin1String("LPF_Q_BW_ref")) {
+        forCodes(bandwidthText);
+    } else if (rest == QLatin1String("QF_shift")) {
+        forCodes(phaseText);
+    } else {
+        for (const ExpertField &field : expertFields) {
+            if (rest != QLatin1String(field.base))
+                continue;
+            const QString second = expertSecondField(0, field.kind);
+            if (second.isEmpty())
+                forCodes([&](uint c) { return expertReadOutText(field.kind, c, 0); });
+            else if (second.startsWith(QLatin1String("Fx")))
+                for (uint fx : fxKhz)
+                    forCodes([&](uint c) { return expertReadOutText(field.kind, c, fx); });
+            else
+                for (uint fullScale : {0u, 1u})
+                    forCodes([&](uint c) { return expertReadOutText(field.kind, c, fullScale); });
+        }
+    }
+    return texts;
+}
+
+QString widest(const QStringList &texts, const QFontMetrics &metrics)
+{
+    QString found;
+    int most = -1;
+    for (const QString &text : texts) {
+        const int w = metrics.horizontalAdvance(text);
+        if (w > most) {
+            most = w;
+            found = text;
+        }
+    }
+    return found;
+}
+
+// What one window shows cut: each text that does not fit the space its widget gives it or that
+// lies partly outside what the widget's parents let be seen, and each group box that reaches
+// out of its parent. `longest` gives the text to measure a line edit with.
+class FitCheck
+{
+public:
+    FitCheck(QWidget *top, std::function<QString(QLineEdit *)> longest)
+        : top(top), longest(std::move(longest))
+    {
+    }
+
+    QStringList findings;
+    int texts = 0;
+
+    void run()
+    {
+        for (QWidget *w : top->findChildren<QWidget *>()) {
+            if (!w->isVisibleTo(top) || w->width() == 0 || w->height() == 0)
+                continue; // hidden, or a caption the form keeps at width 0
+            if (qobject_cast<QAbstractItemView *>(w->parentWidget()))
+                continue;
+            if (auto *group = qobject_cast<QGroupBox *>(w))
+                checkGroup(group);
+            else if (auto *label = qobject_cast<QLabel *>(w))
+                checkLabel(label);
+            else if (auto *button = qobject_cast<QAbstractButton *>(w))
+                checkButton(button);
+            else if (auto *edit = qobject_cast<QLineEdit *>(w))
+                checkLineEdit(edit);
+        }
+    }
+
+private:
+    QString where(const QWidget *w) const
+    {
+        // a spin box's line edit is named by its spin box
+        const QWidget *named = w;
+        while (named->objectName().isEmpty() || named->objectName().startsWith(QLatin1String("qt_")))
+            named = named->parentWidget();
+        return top->objectName() + QLatin1Char('/') + named->objectName();
+    }
+
+    // The part of w (in w's coordinates) that its parents up to the window leave visible.
+    QRect visibleRect(const QWidget *w) const
+    {
+        const QPoint origin = w->mapTo(top, QPoint(0, 0));
+        QRect seen(origin, w->size());
+        for (const QWidget *p = w->parentWidget(); p && p != top; p = p->parentWidget())
+            seen &= QRect(p->mapTo(top, QPoint(0, 0)), p->size());
+        seen &= top->rect();
+        return seen.translated(-origin);
+    }
+
+    static QString shown(QString text)
+    {
+        return text.replace(QLatin1Char('\n'), QLatin1String("\\n"));
+    }
+
+    void measure(const QWidget *w, const QString &text, const QRect &needed, int available)
+    {
+        ++texts;
+        const int width = needed.width();
+        if (width > available)
+            findings << QStringLiteral("%1 \"%2\": needs %3 px, has %4")
+                            .arg(where(w), shown(text)).arg(width).arg(available);
+        else if (!visibleRect(w).contains(needed))
+            findings << QStringLiteral("%1 \"%2\": partly outside its parent").arg(where(w), shown(text));
+    }
+
+    void checkGroup(QGroupBox *group)
+    {
+        if (QWidget *parent = group->parentWidget(); parent && !parent->rect().contains(group->geometry()))
+            findings << QStringLiteral("%1: group reaches out of %2").arg(where(group), parent->objectName());
+        if (group->title().isEmpty())
+            return;
+        QStyleOptionGroupBox option;
+        option.initFrom(group);
+        option.text = group->title();
+        option.lineWidth = 1;
+        option.textAlignment = group->alignment();
+        option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+        if (group->isCheckable())
+            option.subControls |= QStyle::SC_GroupBoxCheckBox;
+        const QRect label = group->style()->subControlRect(QStyle::CC_GroupBox, &option,
+                                                            QStyle::SC_GroupBoxLabel, group);
+        const int textWidth = group->fontMetrics().horizontalAdvance(group->title());
+        ++texts;
+        // the title box holds the text with its padding and must stay on the group
+        if (label.width() < textWidth || !visibleRect(group).contains(label))
+            findings << QStringLiteral("%1 \"%2\": title box %3 px at %4 on a group %5 px wide")
+                            .arg(where(group), group->title()).arg(label.width()).arg(label.left())
+                            .arg(group->width());
+    }
+
+    void checkLabel(QLabel *label)
+    {
+        if (label->text().isEmpty())
+            return;
+        const QRect contents = label->contentsRect().adjusted(label->margin(), label->margin(),
+                                                              -label->margin(), -label->margin());
+        const QSize hint = label->sizeHint();
+        const QSize frame = label->size() - label->contentsRect().size();
+        const QSize textSize = hint - frame - QSize(2 * label->margin(), 2 * label->margin());
+        const QRect needed = QStyle::alignedRect(label->layoutDirection(), label->alignment(),
+                                                 textSize.boundedTo(QSize(INT_MAX, contents.height())),
+                                                 contents);
+        measure(label, label->text(), needed, contents.width());
+        if (contents.height() < label->fontMetrics().height() - 2)
+            findings << QStringLiteral("%1 \"%2\": %3 px high").arg(where(label), label->text()).arg(contents.height());
+    }
+
+    void checkButton(QAbstractButton *button)
+    {
+        if (button->text().isEmpty()
+            || (!qobject_cast<QCheckBox *>(button) && !qobject_cast<QRadioButton *>(button)
+                && !qobject_cast<QPushButton *>(button)))
+            return;
+        const QFontMetrics metrics = button->fontMetrics();
+        const int textWidth = metrics.size(Qt::TextShowMnemonic, button->text()).width();
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        option.icon = button->icon();
+        option.iconSize = button->iconSize();
+        QRect contents;
+        int iconWidth = 0;
+        if (qobject_cast<QPushButton *>(button)) {
+            contents = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+            if (!option.icon.isNull())
+                iconWidth = option.iconSize.width() + 4;
+        } else {
+            const auto element = qobject_cast<QCheckBox *>(button) ? QStyle::SE_CheckBoxContents
+                                                                    : QStyle::SE_RadioButtonContents;
+            contents = button->style()->subElementRect(element, &option, button);
+        }
+        const bool push = qobject_cast<QPushButton *>(button) != nullptr;
+        const QRect needed = QStyle::alignedRect(
+            button->layoutDirection(), push ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter,
+            QSize(textWidth + iconWidth, qMin(contents.height(), metrics.height())), contents);
+        measure(button, button->text(), needed, contents.width());
+    }
+
+    void checkLineEdit(QLineEdit *edit)
+    {
+        const QString text = longest(edit);
+        if (text.isEmpty())
+            return;
+        QStyleOptionFrame option;
+        option.initFrom(edit);
+        option.rect = edit->rect();
+        option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+        option.midLineWidth = 0;
+        option.state |= QStyle::State_Sunken;
+        option.features = QStyleOptionFrame::None;
+        QRect line = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+        line = line.marginsRemoved(edit->textMargins());
+        constexpr int LineEditMargin = 2; // QLineEdit's own, on either side of the text
+        line.adjust(LineEditMargin, 0, -LineEditMargin, 0);
+        // the text and the cursor behind it, as the line edit reckons whether it must scroll
+        const int needed = edit->fontMetrics().horizontalAdvance(text) + 1;
+        measure(edit, text, QStyle::alignedRect(edit->layoutDirection(), edit->alignment(),
+                                                QSize(needed, qMin(line.height(), edit->fontMetrics().height())), line),
+                line.width());
+    }
+
+    QWidget *top;
+    std::function<QString(QLineEdit *)> longest;
+};
+
+} // namespace
+
+// Every window of the program as it opens, in the program's font: no caption, check box,
+// button, group title or read-out is cut, and no group box reaches out of its parent. The
+// read-outs are measured with the widest text their rule can write, the status displays
+// with the widest value of their field.
+class tst_windowfit : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void checkSeesCutTexts();
+    void afterStartupLoad();
+    void afterChipRead();
+    void readOutsShowTheirStart();
+
+private:
+    QStringList findingsOfEveryWindow(const char *state);
+    QString longestText(QLineEdit *edit) const;
+
+    std::unique_ptr<QTemporaryDir> dir;
+    QString startDir;
+    std::unique_ptr<EmuTestbed> testbed;
+    EmuBoard *board = nullptr;
+    std::unique_ptr<MessageBoxCloser> boxes;
+    std::unique_ptr<TestWindow> window;
+    mapshow *map = nullptr;
+    QMap<QLineEdit *, QString> readOutKeys;
+    QMap<QLineEdit *, uint> statusWidths;
+};
+
+void tst_windowfit::initTestCase()
+{
+    setProgramFont(*qApp);
+    // measured in another font, the test would judge what no user sees
+    QCOMPARE(QFontInfo(QApplication::font()).family(), QString::fromLatin1(ProgramFontFamily));
+}
+
+void tst_windowfit::init()
+{
+    startDir = QDir::currentPath();
+    dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir->isValid());
+    QVERIFY(QFile::copy(QStringLiteral(ZR_SOURCE_DIR "/tools/default.hex"), dir->filePath("default.hex")));
+    QVERIFY(QDir::setCurrent(dir->path()));
+    testbed = std::make_unique<EmuTestbed>();
+    board = &testbed->addBoard();
+    boxes = std::make_unique<MessageBoxCloser>();
+    window = std::make_unique<TestWindow>();
+    map = window->mapWindows.value(QStringLiteral("ZR7415v2"));
+    QVERIFY(map);
+    QTRY_VERIFY_WITH_TIMEOUT(!window->jobRunning(), 20000);
+    QCOMPARE(boxes->texts(), QStringList());
+
+    for (auto it = window->outputs.cbegin(); it != window->outputs.cend(); ++it) {
+        auto *edit = qobject_cast<QLineEdit *>(it.value()->widget);
+        if (!edit)
+            continue;
+        if (edit->objectName().contains(QLatin1String("_Expression")))
+            readOutKeys.insert(edit, it.key());
+        else
+            statusWidths.insert(edit, it.value()->width);
+    }
+    QVERIFY(readOutKeys.size() > 100);
+}
+
+void tst_windowfit::cleanup()
+{
+    window.reset();
+    map = nullptr;
+    readOutKeys.clear();
+    statusWidths.clear();
+    boxes.reset();
+    board = nullptr;
+    testbed.reset();
+    QDir::setCurrent(startDir);
+    dir.reset();
+}
+
+QString tst_windowfit::longestText(QLineEdit *edit) const
+{
+    QStringList texts{edit->text()};
+    if (readOutKeys.contains(edit)) {
+        const QString key = readOutKeys.value(edit);
+        if (const part *record = map->fieldsByName.value(key))
+            texts << readOutTexts(key, record->width);
+    } else if (statusWidths.contains(edit)) {
+        texts << QStringLiteral("n/a") << QString::number((quint64(1) << statusWidths.value(edit)) - 1);
+    }
+    return widest(texts, edit->fontMetrics());
+}
+
+QStringList tst_windowfit::findingsOfEveryWindow(const char *state)
+{
+    QStringList findings;
+    int texts = 0;
+    for (QWidget *top : qAsConst(window->pages)) {
+        top->show();
+        if (!QTest::qWaitForWindowExposed(top))
+            findings << top->objectName() + QStringLiteral(": not shown");
+        QCoreApplication::processEvents();
+        qInfo("%s: opens at %d x %d", qPrintable(top->objectName()), top->width(), top->height());
+        FitCheck check(top, [this](QLineEdit *edit) { return longestText(edit); });
+        check.run();
+        findings << check.findings;
+        texts += check.texts;
+        top->hide();
+    }
+    // one line each: a failure message is cut at a length
+    for (const QString &finding : qAsConst(findings))
+        qInfo("%s", qPrintable(finding));
+    qInfo("%s: %d of %d texts cut or outside their parents", state, int(findings.size()), texts);
+    if (texts < 800) // the check did not see the windows
+        findings << QStringLiteral("only %1 texts measured").arg(texts);
+    return findings;
+}
+
+// The check itself, on a small window: a cut caption, a group pushed out of its parent with
+// the read-out it holds, and a read-out narrower than its widest text.
+void tst_windowfit::checkSeesCutTexts()
+{
+    QWidget top;
+    top.setObjectName("top");
+    top.resize(200, 120);
+    auto *caption = new QLabel("a caption wider than its label", &top);
+    caption->setObjectName("caption");
+    caption->setGeometry(0, 0, 40, 20);
+    auto *fits = new QLabel("fits", &top);
+    fits->setObjectName("fits");
+    fits->setGeometry(0, 20, 100, 20);
+    auto *column = new QWidget(&top);
+    column->setObjectName("column");
+    column->setGeometry(100, 40, 60, 60);
+    auto *group = new QGroupBox(column);
+    group->setObjectName("group");
+    group->setGeometry(0, 0, 90, 60);
+    auto *readOut = new QLineEdit(group);
+    readOut->setObjectName("readOut");
+    readOut->setGeometry(50, 20, 35, 20); // its text runs on past the column
+    auto *narrow = new QLineEdit(&top);
+    narrow->setObjectName("narrow");
+    narrow->setGeometry(0, 60, 40, 20);
+    top.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&top));
+
+    FitCheck check(&top, [](QLineEdit *edit) {
+        return edit->objectName() == "narrow" ? QStringLiteral("-123.45 dB") : QStringLiteral("1.0");
+    });
+    check.run();
+    QCOMPARE(check.findings.size(), 4);
+    QVERIFY(check.findings.at(0).startsWith("top/caption \"a caption wider than its label\": needs"));
+    QCOMPARE(check.findings.at(1), QStringLiteral("top/group: group reaches out of column"));
+    QCOMPARE(check.findings.at(2), QStringLiteral("top/readOut \"1.0\": partly outside its parent"));
+    QVERIFY(check.findings.at(3).startsWith("top/narrow \"-123.45 dB\": needs"));
+}
+
+void tst_windowfit::afterStartupLoad()
+{
+    // the main window with a title bar on a 1920 x 1080 screen
+    constexpr int TitleBarHeight = 40;
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    const QSize least = window->minimumSizeHint().expandedTo(window->minimumSize());
+    qInfo("main window: opens at %d x %d, at least %d x %d", window->width(), window->height(),
+          least.width(), least.height());
+    QVERIFY2(least.width() <= 1920 && least.height() + TitleBarHeight <= 1080,
+             qPrintable(QStringLiteral("%1 x %2").arg(least.width()).arg(least.height())));
+
+    const QStringList findings = findingsOfEveryWindow("after the start-up load");
+    QVERIFY2(findings.isEmpty(), "cut texts, listed above");
+}
+
+void tst_windowfit::afterChipRead()
+{
+    std::mt19937 random(16);
+    std::vector<uint8_t> chip(Registers);
+    for (uint8_t &value : chip)
+        value = uint8_t(random());
+    chip[1] &= 0xF8; // not the wrong chip
+    board->setRegs(0, chip);
+    window->ui->action_ICGUI->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!window->jobRunning(), 20000);
+    QCOMPARE(boxes->texts(), QStringList());
+    QCOMPARE(map->icImage[100], chip[100]);
+
+    const QStringList findings = findingsOfEveryWindow("after a chip read");
+    QVERIFY2(findings.isEmpty(), "cut texts, listed above");
+}
+
+void tst_windowfit::readOutsShowTheirStart()
+{
+    window->ui->action_ICGUI->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!window->jobRunning(), 20000);
+    QStringList unknown;
+    for (auto it = readOutKeys.cbegin(); it != readOutKeys.cend(); ++it) {
+        QLineEdit *edit = it.key();
+        if (edit->text().isEmpty())
+            continue;
+        // a text the rules write but the fit check does not know would go unmeasured
+        const part *record = map->fieldsByName.value(it.value());
+        if (!record || readOutTexts(it.value(), record->width).isEmpty())
+            unknown << edit->objectName() + QStringLiteral(" \"") + edit->text() + QLatin1Char('"');
+        QVERIFY2(edit->cursorPosition() == 0, qPrintable(edit->objectName()));
+    }
+    QVERIFY2(unknown.isEmpty(), qPrintable(unknown.join(QLatin1Char('\n'))));
+}
+
+QTEST_MAIN(tst_windowfit)
+#include "tst_windowfit.moc"
