@@ -7,7 +7,8 @@
 # tests/emuboard), preset from run/default.hex, so every transfer works at once; --board, or
 # ZR_BOARD=real, runs it against the board on the USB bus instead. run/default.hex is made
 # from tools/default.hex only when it is missing, so a map saved over it is kept.
-# ZR_BUILD_DIR (default build) and ZR_RUN_DIR (default run) choose the directories.
+# ZR_BUILD_DIR (default build) and ZR_RUN_DIR (default run) choose the directories. Without a
+# display it runs itself under xvfb-run.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
@@ -31,6 +32,10 @@ run=${ZR_RUN_DIR:-run}
 [[ $run = /* ]] || run=$top/$run
 
 tools/install-deps.sh
+# Without a display (and without a platform chosen) the program runs on a virtual one.
+if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}${QT_QPA_PLATFORM:-}" ]; then
+  exec xvfb-run -a "$top/tools/start.sh" "$@"
+fi
 # The emulated board lives with the tests, so they are configured (not all built).
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZR_BUILD_TESTS=ON >/dev/null
 targets=(configurator)
