@@ -6,12 +6,12 @@
 
 const char *const ProgramFontFamily = "DejaVu Sans Condensed";
 
-QFont programFont()
+QFont programFont(const char *family)
 {
-    const QString family = QString::fromLatin1(ProgramFontFamily);
+    const QString name = QString::fromLatin1(family);
     // Without the family, font matching would pick any font; the platform's choice is sounder.
-    QFont font = QFontDatabase().families().contains(family)
-                     ? QFont(family)
+    QFont font = QFontDatabase().families().contains(name)
+                     ? QFont(name)
                      : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     font.setPointSize(ProgramFontPoints);
     return font;

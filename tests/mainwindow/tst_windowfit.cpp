@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTableView>
 #include <QTemporaryDir>
 
 #include "channelrules.h"
@@ -318,6 +319,7 @@ private slots:
     void cleanup();
 
     void checkSeesCutTexts();
+    void ownFontsStay();
     void afterStartupLoad();
     void afterChipRead();
     void readOutsShowTheirStart();
@@ -460,6 +462,17 @@ void tst_windowfit::checkSeesCutTexts()
     QCOMPARE(check.findings.at(1), QStringLiteral("top/group: group reaches out of column"));
     QCOMPARE(check.findings.at(2), QStringLiteral("top/readOut \"1.0\": partly outside its parent"));
     QVERIFY(check.findings.at(3).startsWith("top/narrow \"-123.45 dB\": needs"));
+}
+
+// The program's font is the default only: fonts that a form or a window sets stay.
+void tst_windowfit::ownFontsStay()
+{
+    QCOMPARE(window->font().family(), QString::fromLatin1(ProgramFontFamily));
+    QCOMPARE(window->font().pointSize(), ProgramFontPoints);
+    QCOMPARE(window->ui->action_ICGUI->font().pointSize(), 10);
+    const auto *table = map->findChild<QTableView *>("RegisterTable");
+    QVERIFY(table);
+    QCOMPARE(table->font().family(), QStringLiteral("Courier"));
 }
 
 void tst_windowfit::afterStartupLoad()
