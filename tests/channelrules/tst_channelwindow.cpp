@@ -637,8 +637,8 @@ void tst_channelwindow::staleUntilOwnRule()
     QCOMPARE(readOut(key), after);
 }
 
-// A file load runs the rules of the fields it changes only; the read-out pass of the next job
-// brings the rest up to date.
+// A file load runs the rules of the fields it changes, then the read-out pass: a read-out
+// whose own code kept its value shows the loaded second input all the same.
 void tst_channelwindow::readOutPassAfterLoad()
 {
     const QString tc = expertName(1, "PLL_SAS_ADC_TC", 1083, 5);
@@ -661,8 +661,8 @@ void tst_channelwindow::readOutPassAfterLoad()
     QCOMPARE(window->form().ZR_ChD_Flo_ZR7415v2_697_23->value(), 1500000);
     QCOMPARE(qobject_cast<QSpinBox *>(control(tc))->value(), 10);
     QCOMPARE(qobject_cast<QSpinBox *>(control(filter))->value(), 3);
-    QCOMPARE(readOut("ChB_PLL_SAS_ADC_TC_ZR7415v2"), QStringLiteral("8.19 ms"));
-    QCOMPARE(readOut("ChD_TRF_RC_regs_ZR7415v2"), QStringLiteral("88.50 92.50"));
+    QCOMPARE(readOut("ChB_PLL_SAS_ADC_TC_ZR7415v2"), QStringLiteral("4.10 ms"));
+    QCOMPARE(readOut("ChD_TRF_RC_regs_ZR7415v2"), QStringLiteral("1170 - 1290"));
 
     QVERIFY(runReadOutPass());
     QCOMPARE(readOut("ChB_PLL_SAS_ADC_TC_ZR7415v2"), QStringLiteral("4.10 ms"));

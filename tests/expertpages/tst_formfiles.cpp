@@ -584,7 +584,8 @@ void tst_formfiles::twinsOfPageA()
 }
 
 // The expert forms set texts, tool tips, pictures and the page frame, and nothing the toolkit
-// would otherwise default: no sizes, spacing, margins, fonts or ranges.
+// would otherwise default but the read-outs' least widths: no other sizes, no spacing,
+// margins, fonts or ranges.
 void tst_formfiles::nothingBeyondTexts()
 {
     for (const Form &form : qAsConst(forms)) {
@@ -605,6 +606,9 @@ void tst_formfiles::nothingBeyondTexts()
                                                                    : QStringList{"text"};
             else if (!o.layout && o.name.startsWith(QLatin1String("ZR_")))
                 allowed = QStringList{"toolTip"};
+            // A crowded row must not squeeze a read-out below its widest text.
+            else if (o.name.endsWith(QLatin1String("_Expression")))
+                allowed = QStringList{"minimumSize"};
             // Page A sets its style sheet a second time on its synthesizer group.
             if (o.name == QLatin1String("GrMoreSyn"))
                 allowed.append("styleSheet");

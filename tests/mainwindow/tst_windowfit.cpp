@@ -337,6 +337,7 @@ private:
     mapshow *map = nullptr;
     QMap<QLineEdit *, QString> readOutKeys;
     QMap<QLineEdit *, uint> statusWidths;
+    mutable QHash<QString, QString> widestReadOutTexts; // kept across the tests
 };
 
 void tst_windowfit::initTestCase()
@@ -391,9 +392,16 @@ QString tst_windowfit::longestText(QLineEdit *edit) const
 {
     QStringList texts{edit->text()};
     if (readOutKeys.contains(edit)) {
+        // worked out once per read-out and font: thousands of texts for some
         const QString key = readOutKeys.value(edit);
-        if (const part *record = map->fieldsByName.value(key))
-            texts << readOutTexts(key, record->width);
+        const QString cacheKey = key + QLatin1Char('/') + edit->font().key();
+        if (!widestReadOutTexts.contains(cacheKey)) {
+            const part *record = map->fieldsByName.value(key);
+            widestReadOutTexts.insert(cacheKey, record ? widest(readOutTexts(key, record->width),
+                                                                edit->fontMetrics())
+                                                       : QString());
+        }
+        texts << widestReadOutTexts.value(cacheKey);
     } else if (statusWidths.contains(edit)) {
         texts << QStringLiteral("n/a") << QString::number((quint64(1) << statusWidths.value(edit)) - 1);
     }
