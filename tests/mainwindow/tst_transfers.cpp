@@ -292,7 +292,7 @@ void tst_transfers::saveAndLoadFiles()
 QMap<QString, QString> tst_transfers::readOutTexts() const
 {
     QMap<QString, QString> texts;
-    for (auto it = window->outputs.cbegin(); it != window->outputs.cend(); ++it) {
+    for (auto it = window->readOuts().cbegin(); it != window->readOuts().cend(); ++it) {
         const auto *edit = qobject_cast<QLineEdit *>(it.value()->widget);
         if (edit && edit->objectName().contains(QLatin1String("_Expression")))
             texts.insert(edit->objectName(), edit->text());
@@ -304,7 +304,7 @@ QMap<QString, QString> tst_transfers::readOutTexts() const
 // those whose control the file changed; the read-outs no rule writes stay empty.
 void tst_transfers::loadsFillEveryReadOut()
 {
-    Ui::MainClass *ui = window->ui;
+    const Ui::MainClass *ui = &window->form();
     for (int round = 0; round < 2; ++round) {
         if (round == 1) {
             // the F7 load of a map whose values differ from those the controls hold

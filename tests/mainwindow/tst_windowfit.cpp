@@ -363,7 +363,7 @@ void tst_windowfit::init()
     QTRY_VERIFY_WITH_TIMEOUT(!window->jobRunning(), 20000);
     QCOMPARE(boxes->texts(), QStringList());
 
-    for (auto it = window->outputs.cbegin(); it != window->outputs.cend(); ++it) {
+    for (auto it = window->readOuts().cbegin(); it != window->readOuts().cend(); ++it) {
         auto *edit = qobject_cast<QLineEdit *>(it.value()->widget);
         if (!edit)
             continue;
@@ -477,7 +477,7 @@ void tst_windowfit::ownFontsStay()
 {
     QCOMPARE(window->font().family(), QString::fromLatin1(ProgramFontFamily));
     QCOMPARE(window->font().pointSize(), ProgramFontPoints);
-    QCOMPARE(window->ui->action_ICGUI->font().pointSize(), 10);
+    QCOMPARE(window->form().action_ICGUI->font().pointSize(), 10);
     const auto *table = map->findChild<QTableView *>("RegisterTable");
     QVERIFY(table);
     QCOMPARE(table->font().family(), QStringLiteral("Courier"));
@@ -507,7 +507,7 @@ void tst_windowfit::afterChipRead()
         value = uint8_t(random());
     chip[1] &= 0xF8; // not the wrong chip
     board->setRegs(0, chip);
-    window->ui->action_ICGUI->trigger();
+    window->form().action_ICGUI->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(!window->jobRunning(), 20000);
     QCOMPARE(boxes->texts(), QStringList());
     QCOMPARE(map->icImage[100], chip[100]);
@@ -518,7 +518,7 @@ void tst_windowfit::afterChipRead()
 
 void tst_windowfit::readOutsShowTheirStart()
 {
-    window->ui->action_ICGUI->trigger();
+    window->form().action_ICGUI->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(!window->jobRunning(), 20000);
     QStringList unknown;
     for (auto it = readOutKeys.cbegin(); it != readOutKeys.cend(); ++it) {
