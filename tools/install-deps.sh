@@ -11,6 +11,7 @@ packages=(
   xvfb xauth fonts-dejavu-core
   fonts-dejavu-extra  # DejaVu Sans Condensed, the program's font
   gcc-arm-none-eabi qemu-system-arm python3
+  clang-format  # tools/check-format.sh, run by the test command
   clang libclang-rt-14-dev llvm  # libFuzzer for fuzz_mapload; llvm-symbolizer names its coverage
 )
 

@@ -6,6 +6,7 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 tools/install-deps.sh
+tools/check-format.sh
 
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
