@@ -12,6 +12,7 @@
 
 #include <libusb.h>
 
+#include "boardrecord.h"
 #include "emuboard.h"
 #include "libusbspy.h"
 #include "usb_link.h"
@@ -66,19 +67,6 @@ QString zeros(int n)
     for (int i = 0; i < n; ++i)
         bytes << QStringLiteral("00");
     return bytes.join(QLatin1Char(' '));
-}
-
-// "15 03 80 01 00 /5": the request and how many reply bytes the host asked for.
-QStringList recorded(const EmuBoard &board)
-{
-    QStringList lines;
-    for (const EmuExchange &e : board.exchanges()) {
-        QStringList bytes;
-        for (uint8_t b : e.request)
-            bytes << QStringLiteral("%1").arg(b, 2, 16, QLatin1Char('0')).toUpper();
-        lines << bytes.join(QLatin1Char(' ')) + QStringLiteral(" /") + QString::number(e.replyAsked);
-    }
-    return lines;
 }
 
 // The host's side of the same record: what usb_link handed to libusb. A request that never

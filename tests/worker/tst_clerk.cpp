@@ -11,12 +11,14 @@
 #include <QTranslator>
 #include <QtTest>
 
+#include "boardrecord.h"
 #include "boundpage.h"
 #include "clerk.h"
 #include "emuboard.h"
 #include "mapshow.h"
 #include "service_block.h"
 #include "syncfault.h"
+#include "testfiles.h"
 
 namespace {
 
@@ -28,32 +30,7 @@ uint8_t pattern(int address)
     return uint8_t(address * 7 + 3); // register 1 holds 0x0A: release 2, the right chip
 }
 
-// "15 03 80 01 00 /5": a request and how many reply bytes the host asked for.
-QStringList recorded(const EmuBoard &board)
-{
-    QStringList lines;
-    for (const EmuExchange &e : board.exchanges()) {
-        QStringList bytes;
-        for (uint8_t b : e.request)
-            bytes << QStringLiteral("%1").arg(b, 2, 16, QLatin1Char('0')).toUpper();
-        lines << bytes.join(QLatin1Char(' ')) + QStringLiteral(" /") + QString::number(e.replyAsked);
-    }
-    return lines;
-}
-
 const QString ChipCheck = QStringLiteral("15 03 80 01 00 /5");
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 // The three images one after the other.
 QByteArray images(const mapshow &map)

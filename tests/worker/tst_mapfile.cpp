@@ -15,24 +15,13 @@
 #include "mapfile.h"
 #include "mapshow.h"
 #include "syncfault.h"
+#include "testfiles.h"
 
 Q_DECLARE_METATYPE(MapLine::Kind)
 
 namespace {
 
 using Table = QMap<quint32, uchar>;
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 // Lets a test make writes fail past `bytes` of a file, as a full disk does.
 class FileSizeLimit
