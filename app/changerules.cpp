@@ -9,8 +9,7 @@
 
 RuleRun::RuleRun(const RuleContext &context, mapshow &map, const QString &field, uint value)
     : field(field), value(value), context(context), map(map)
-{
-}
+{}
 
 void RuleRun::setReadOut(const QString &key, const QString &text) const
 {
@@ -46,8 +45,9 @@ const QVector<ChangeRule> &changeRules()
 {
     static const QVector<ChangeRule> rules = [] {
         QVector<ChangeRule> all = clockRules() + channelRules() + channelDRules();
-        std::stable_sort(all.begin(), all.end(),
-                         [](const ChangeRule &a, const ChangeRule &b) { return a.number < b.number; });
+        std::stable_sort(all.begin(), all.end(), [](const ChangeRule &a, const ChangeRule &b) {
+            return a.number < b.number;
+        });
         return all;
     }();
     return rules;

@@ -17,8 +17,7 @@ public:
     explicit ControlFinder(const QWidget &window);
 
     // The descendant of that name as a T, or null (and noted) when there is none.
-    template <typename T>
-    T *find(const QString &objectName)
+    template <typename T> T *find(const QString &objectName)
     {
         return static_cast<T *>(lookUp(objectName, T::staticMetaObject));
     }

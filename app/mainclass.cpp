@@ -46,7 +46,7 @@ const QString DefaultMapFile = QStringLiteral("default.hex");
 
 // The main window's raw status spin boxes; their read-outs show the decoded texts instead.
 const char *const HiddenStatusFields[] = {
-    "ChA_LNA1_EN_st_ZR7415v2", "ChA_AAD_WORK_ZR7415v2", "ChB_LNA1_EN_st_ZR7415v2",
+    "ChA_LNA1_EN_st_ZR7415v2", "ChA_AAD_WORK_ZR7415v2",   "ChB_LNA1_EN_st_ZR7415v2",
     "ChB_AAD_WORK_ZR7415v2",   "ChC_LNA1_EN_st_ZR7415v2", "ChC_AAD_WORK_ZR7415v2",
 };
 
@@ -78,9 +78,9 @@ void showMessage(const QString &text)
 
 MainClass::MainClass(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainClass)
 {
-    QWidget *const windows[] = {new dockA,   new dockB,     new dockC,  new dockD,
+    QWidget *const windows[] = {new dockA,    new dockB,   new dockC,     new dockD,
                                 new dockMain, new GrAllSS, new GrGenServ, new GrSChA,
-                                new GrSChB,  new GrSChC,    new GrSChD};
+                                new GrSChB,   new GrSChC,  new GrSChD};
     for (QWidget *window : windows) {
         ownedWindows.push_back(window);
         pages.insert(QString::fromLatin1(window->metaObject()->className()), window);
@@ -117,7 +117,8 @@ MainClass::MainClass(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainClas
     ui->ButtonGrGenServ->hide();
     ui->ZR_TS_code_ZR7415v2_38_10->setEnabled(false);
     ui->toolBar_RegMap->hide();
-    for (QToolBar *bar : {ui->toolBar_file, ui->toolBar_IC, ui->toolBar_RegMap, ui->toolBar_RegWindow})
+    for (QToolBar *bar :
+         {ui->toolBar_file, ui->toolBar_IC, ui->toolBar_RegMap, ui->toolBar_RegWindow})
         bar->setContextMenuPolicy(Qt::PreventContextMenu);
 
     progressBar = new QProgressBar;
@@ -141,8 +142,8 @@ MainClass::MainClass(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainClas
     ui->ChD_IFA_I_GCLabelG->hide();
 
     const std::pair<QLabel *, const char *> lamps[] = {
-        {ui->ZR_AOK_ZR7415v2_19_1, "dockMain"},    {ui->ZR_ChA_AOK_ZR7415v2_20_1, "dockA"},
-        {ui->ZR_ChB_AOK_ZR7415v2_21_1, "dockB"},   {ui->ZR_ChC_AOK_ZR7415v2_22_1, "dockC"},
+        {ui->ZR_AOK_ZR7415v2_19_1, "dockMain"},  {ui->ZR_ChA_AOK_ZR7415v2_20_1, "dockA"},
+        {ui->ZR_ChB_AOK_ZR7415v2_21_1, "dockB"}, {ui->ZR_ChC_AOK_ZR7415v2_22_1, "dockC"},
         {ui->ZR_ChD_AOK_ZR7415v2_23_1, "dockD"},
     };
     for (const auto &lamp : lamps) {
@@ -255,7 +256,8 @@ void MainClass::bindObject(QObject *object, QMap<QString, part *> &allFields,
             outputs.insert(record->name, record);
         if (classContains(object, "QSpinBox")) {
             if (auto *spin = qobject_cast<QSpinBox *>(object))
-                connect(spin, qOverload<int>(&QSpinBox::valueChanged), this, &MainClass::change_Value);
+                connect(spin, qOverload<int>(&QSpinBox::valueChanged), this,
+                        &MainClass::change_Value);
         }
         if (classContains(object, "QCheckBox")) {
             if (auto *check = qobject_cast<QCheckBox *>(object))
@@ -281,7 +283,8 @@ void MainClass::bindObject(QObject *object, QMap<QString, part *> &allFields,
         records.push_back(std::move(record));
         readOut->setReadOnly(true);
         showFromStart(readOut);
-        const QString search = QStringLiteral("ZR_") + name.left(name.lastIndexOf(QLatin1Char('_')));
+        const QString search =
+            QStringLiteral("ZR_") + name.left(name.lastIndexOf(QLatin1Char('_')));
         if (QObject *parent = object->parent()) {
             for (QObject *sibling : parent->children()) {
                 if (!sibling->objectName().contains(search))
@@ -406,13 +409,26 @@ bool MainClass::eventFilter(QObject *object, QEvent *event)
     case QEvent::KeyPress:
         if (object != this) {
             switch (static_cast<QKeyEvent *>(event)->key()) {
-            case Qt::Key_F5: on_action_load_default_triggered(); break;
-            case Qt::Key_F6: on_action_GUIFILE_triggered(); break;
-            case Qt::Key_F7: on_action_FILEGUI_triggered(); break;
-            case Qt::Key_F9: on_action_FILEIC_triggered(); break;
-            case Qt::Key_F10: on_action_GUIIC_triggered(); break;
-            case Qt::Key_F11: on_action_ICGUI_triggered(); break;
-            default: break;
+            case Qt::Key_F5:
+                on_action_load_default_triggered();
+                break;
+            case Qt::Key_F6:
+                on_action_GUIFILE_triggered();
+                break;
+            case Qt::Key_F7:
+                on_action_FILEGUI_triggered();
+                break;
+            case Qt::Key_F9:
+                on_action_FILEIC_triggered();
+                break;
+            case Qt::Key_F10:
+                on_action_GUIIC_triggered();
+                break;
+            case Qt::Key_F11:
+                on_action_ICGUI_triggered();
+                break;
+            default:
+                break;
             }
         }
         break;
@@ -682,7 +698,8 @@ void MainClass::announceReadOuts(mapshow *map)
     for (const QString &key : keys) {
         const part *record = map->fieldsByName.value(key);
         if (!record || !record->widget
-            || QLatin1String(record->widget->metaObject()->className()) != QLatin1String("QSpinBox"))
+            || QLatin1String(record->widget->metaObject()->className())
+                   != QLatin1String("QSpinBox"))
             continue;
         auto *spin = static_cast<QSpinBox *>(record->widget);
         emit spin->valueChanged(int(map->getPartValue(key)));

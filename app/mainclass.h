@@ -56,8 +56,8 @@ public:
     service_block *serviceSettings() const { return serviceWindow; }
     clerk *currentJob() const; // null when no job is under way
 
-    QMap<QString, QWidget *> pages;     // every top-level window by name (owned elsewhere)
-    QMap<QString, mapshow *> mapWindows; // register-map windows by map name
+    QMap<QString, QWidget *> pages;        // every top-level window by name (owned elsewhere)
+    QMap<QString, mapshow *> mapWindows;   // register-map windows by map name
     QMap<QString, QObject *> namedObjects; // every other scanned object by object name
     // Start directory of the file dialogs: the working directory, then the chosen file's
     // directory with its final "/".
@@ -86,8 +86,8 @@ protected:
 
 private:
     service_block *serviceWindow = nullptr;
-    QMap<QString, part *> outputs;      // read-only displays and read-outs by field name
-    QPointer<clerk> worker;             // the running job; it deletes itself
+    QMap<QString, part *> outputs; // read-only displays and read-outs by field name
+    QPointer<clerk> worker;        // the running job; it deletes itself
     Ui::MainClass *ui = nullptr;
     // What the change rules touch, resolved before any control is bound to change_Value.
     std::unique_ptr<RuleContext> rules;
@@ -115,12 +115,12 @@ private:
     static void toggle(QWidget *window);
 
     std::vector<std::unique_ptr<part>> records; // every record made by the binding
-    std::vector<QWidget *> ownedWindows;    // in creation order; deleted in reverse
-    std::vector<QAction *> mapActions;      // parentless, as the tool bars do not own them
-    QMap<QObject *, QString> aokPages;      // AOK lamp -> page it toggles
-    QAction *progressEntry = nullptr;       // the progress bar's tool-bar entry
-    QTimer repeatTimer;                     // the pending repeated read, if any
-    bool awaitingResult = false;            // a job's result has not been handled yet
+    std::vector<QWidget *> ownedWindows;        // in creation order; deleted in reverse
+    std::vector<QAction *> mapActions;          // parentless, as the tool bars do not own them
+    QMap<QObject *, QString> aokPages;          // AOK lamp -> page it toggles
+    QAction *progressEntry = nullptr;           // the progress bar's tool-bar entry
+    QTimer repeatTimer;                         // the pending repeated read, if any
+    bool awaitingResult = false;                // a job's result has not been handled yet
 };
 
 #endif

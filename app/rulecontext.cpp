@@ -29,8 +29,7 @@ void EnableTargets::apply(const EnableSteps &steps) const
 RuleContext::RuleContext(const QMap<QString, part *> &readOuts,
                          const QMap<QString, mapshow *> &mapWindows)
     : readOuts(readOuts), mapWindows(mapWindows)
-{
-}
+{}
 
 std::unique_ptr<RuleContext> RuleContext::bind(const QWidget &mainWindow,
                                                const QMap<QString, part *> &readOuts,

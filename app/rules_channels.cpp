@@ -17,8 +17,7 @@ namespace {
 
 using ChannelAction = void (*)(const RuleRun &run, int channel);
 
-template <ChannelAction Family, int Channel>
-void onChannel(const RuleRun &run)
+template <ChannelAction Family, int Channel> void onChannel(const RuleRun &run)
 {
     Family(run, Channel);
 }
@@ -58,15 +57,15 @@ const ChannelWidgets &controlsOf(const RuleRun &run, int channel)
 void detectorSwitch(const RuleRun &run, int channel)
 {
     const ChannelWidgets &c = controlsOf(run, channel);
-    c.enables.apply(detectorInterlock(c.names, run.value, c.autoSelect->isChecked(),
-                                      c.lnaOn->isChecked()));
+    c.enables.apply(
+        detectorInterlock(c.names, run.value, c.autoSelect->isChecked(), c.lnaOn->isChecked()));
 }
 
 void lnaSwitch(const RuleRun &run, int channel)
 {
     const ChannelWidgets &c = controlsOf(run, channel);
-    c.enables.apply(lnaInterlock(c.names, run.value, c.autoSelect->isChecked(),
-                                 c.autoSelect->isEnabled()));
+    c.enables.apply(
+        lnaInterlock(c.names, run.value, c.autoSelect->isChecked(), c.autoSelect->isEnabled()));
 }
 
 void autoSelectSwitch(const RuleRun &run, int channel)
@@ -94,8 +93,7 @@ void gainMode(const RuleRun &run, int channel)
     c.enables.apply(gainEnables(c.names, mode, c.outputType->currentIndex()));
 }
 
-template <bool Q>
-void ifaGain(const RuleRun &run, int channel)
+template <bool Q> void ifaGain(const RuleRun &run, int channel)
 {
     const ChannelWidgets &c = controlsOf(run, channel);
     const int mode = c.gainMode->currentIndex();
@@ -104,8 +102,7 @@ void ifaGain(const RuleRun &run, int channel)
                    ifaGainText(run.value, percent));
 }
 
-template <bool Q>
-void bandwidth(const RuleRun &run, int channel)
+template <bool Q> void bandwidth(const RuleRun &run, int channel)
 {
     run.setReadOut(channelField(channel, Q ? "LPF_Q_BW_ref" : "LPF_I_BW_ref"),
                    bandwidthText(run.value));
@@ -118,8 +115,7 @@ void phase(const RuleRun &run, int channel)
 
 // The second input (PLL_SAS_DAC_FS or Fx) is read when the rule runs; a later change of it
 // leaves the read-out as it is until this field changes again or a job refreshes it.
-template <std::size_t Index>
-void expertReadOut(const RuleRun &run, int channel)
+template <std::size_t Index> void expertReadOut(const RuleRun &run, int channel)
 {
     const ExpertField &field = expertFields[Index];
     const QString second = expertSecondField(channel, field.kind);

@@ -17,8 +17,7 @@ using CodeText = QString (*)(uint code);
 const QString LoFrequency = QStringLiteral("ChD_Flo_ZR7415v2");
 const QString PhaseScale = QStringLiteral("ChD_QF_S_scale_ZR7415v2");
 
-template <CodeText Text>
-void showCode(const RuleRun &run)
+template <CodeText Text> void showCode(const RuleRun &run)
 {
     run.setReadOut(run.field, Text(run.value));
 }

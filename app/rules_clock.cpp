@@ -138,8 +138,7 @@ void lvdsTerminator(const RuleRun &run)
     c.lvdsTerminatorOn->setEnabled(run.value != 0);
 }
 
-template <std::size_t Channel>
-void adcEnables(const RuleRun &run)
+template <std::size_t Channel> void adcEnables(const RuleRun &run)
 {
     const ClockControls::Ifa &ifa = run.context.clock.ifa[Channel];
     ifa.adcType->setEnabled(run.value != 0);
@@ -154,8 +153,7 @@ void channelDAdcEnables(const RuleRun &run)
     c.chdBuffer->setEnabled(run.value == 0);
 }
 
-template <std::size_t Channel>
-void ifaGainReadOuts(const RuleRun &run)
+template <std::size_t Channel> void ifaGainReadOuts(const RuleRun &run)
 {
     const IfaChannel &channel = ifaChannels[Channel];
     const ClockControls::Ifa &ifa = run.context.clock.ifa[Channel];
@@ -180,7 +178,8 @@ void agcLevelReadOuts(const RuleRun &run)
 
 void temperatureReadOut(const RuleRun &run)
 {
-    run.setReadOut(QStringLiteral("TS_code_ZR7415v2"), temperatureText(temperatureOfCode(run.value)));
+    run.setReadOut(QStringLiteral("TS_code_ZR7415v2"),
+                   temperatureText(temperatureOfCode(run.value)));
 }
 
 } // namespace

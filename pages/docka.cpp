@@ -2,8 +2,7 @@
 
 #include "ui_docka.h"
 
-dockA::dockA(QWidget *parent)
-    : QWidget(parent), ui(new Ui::dockA)
+dockA::dockA(QWidget *parent) : QWidget(parent), ui(new Ui::dockA)
 {
     ui->setupUi(this);
 }

@@ -2,8 +2,7 @@
 
 #include "ui_dockb.h"
 
-dockB::dockB(QWidget *parent)
-    : QWidget(parent), ui(new Ui::dockB)
+dockB::dockB(QWidget *parent) : QWidget(parent), ui(new Ui::dockB)
 {
     ui->setupUi(this);
 }

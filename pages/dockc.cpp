@@ -2,8 +2,7 @@
 
 #include "ui_dockc.h"
 
-dockC::dockC(QWidget *parent)
-    : QWidget(parent), ui(new Ui::dockC)
+dockC::dockC(QWidget *parent) : QWidget(parent), ui(new Ui::dockC)
 {
     ui->setupUi(this);
 }

@@ -2,8 +2,7 @@
 
 #include "ui_dockd.h"
 
-dockD::dockD(QWidget *parent)
-    : QWidget(parent), ui(new Ui::dockD)
+dockD::dockD(QWidget *parent) : QWidget(parent), ui(new Ui::dockD)
 {
     ui->setupUi(this);
 }

@@ -2,8 +2,7 @@
 
 #include "ui_dockmain.h"
 
-dockMain::dockMain(QWidget *parent)
-    : QWidget(parent), ui(new Ui::dockMain)
+dockMain::dockMain(QWidget *parent) : QWidget(parent), ui(new Ui::dockMain)
 {
     ui->setupUi(this);
 }

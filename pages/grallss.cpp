@@ -2,8 +2,7 @@
 
 #include "ui_grallss.h"
 
-GrAllSS::GrAllSS(QWidget *parent)
-    : QWidget(parent), ui(new Ui::GrAllSS)
+GrAllSS::GrAllSS(QWidget *parent) : QWidget(parent), ui(new Ui::GrAllSS)
 {
     ui->setupUi(this);
 }

@@ -2,8 +2,7 @@
 
 #include "ui_grgenserv.h"
 
-GrGenServ::GrGenServ(QWidget *parent)
-    : QWidget(parent), ui(new Ui::GrGenServ)
+GrGenServ::GrGenServ(QWidget *parent) : QWidget(parent), ui(new Ui::GrGenServ)
 {
     ui->setupUi(this);
 }

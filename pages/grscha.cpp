@@ -2,8 +2,7 @@
 
 #include "ui_grscha.h"
 
-GrSChA::GrSChA(QWidget *parent)
-    : QWidget(parent), ui(new Ui::GrSChA)
+GrSChA::GrSChA(QWidget *parent) : QWidget(parent), ui(new Ui::GrSChA)
 {
     ui->setupUi(this);
 }

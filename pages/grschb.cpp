@@ -2,8 +2,7 @@
 
 #include "ui_grschb.h"
 
-GrSChB::GrSChB(QWidget *parent)
-    : QWidget(parent), ui(new Ui::GrSChB)
+GrSChB::GrSChB(QWidget *parent) : QWidget(parent), ui(new Ui::GrSChB)
 {
     ui->setupUi(this);
 }

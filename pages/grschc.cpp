@@ -2,8 +2,7 @@
 
 #include "ui_grschc.h"
 
-GrSChC::GrSChC(QWidget *parent)
-    : QWidget(parent), ui(new Ui::GrSChC)
+GrSChC::GrSChC(QWidget *parent) : QWidget(parent), ui(new Ui::GrSChC)
 {
     ui->setupUi(this);
 }

@@ -2,8 +2,7 @@
 
 #include "ui_grschd.h"
 
-GrSChD::GrSChD(QWidget *parent)
-    : QWidget(parent), ui(new Ui::GrSChD)
+GrSChD::GrSChD(QWidget *parent) : QWidget(parent), ui(new Ui::GrSChD)
 {
     ui->setupUi(this);
 }

@@ -12,13 +12,21 @@ constexpr int RowsPerLine = 6;
 constexpr int ColumnsPerRegister = 9;
 constexpr int HexPosition = 8;
 
-enum BitRowRole { RegRow, BitRow, WrRow, RdRow, CfgRow, GapRow };
+enum BitRowRole
+{
+    RegRow,
+    BitRow,
+    WrRow,
+    RdRow,
+    CfgRow,
+    GapRow
+};
 
 struct BitCell
 {
-    int role = RegRow;  // BitRowRole of the row
-    int position = 0;   // 0 to 7: bit 7 - position of the register; HexPosition: its value
-    int reg = 0;        // register shown by the cell
+    int role = RegRow; // BitRowRole of the row
+    int position = 0;  // 0 to 7: bit 7 - position of the register; HexPosition: its value
+    int reg = 0;       // register shown by the cell
 };
 
 BitCell bitCellAt(int row, int column, int perLine);

@@ -22,7 +22,8 @@ namespace {
 bool isClass(const QWidget *w, const char *name)
 {
     return QString::fromLatin1(w->metaObject()->className())
-               .compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+               .compare(QLatin1String(name), Qt::CaseInsensitive)
+           == 0;
 }
 
 } // namespace
@@ -83,8 +84,8 @@ void mapshow::setUpView()
         triada = new TableTriadaModel(view, 1, regCount, &images, this);
         view->setModel(triada);
         view->installEventFilter(this);
-        view->setFont(QFont(QStringLiteral("Courier"), ui->spinBox_font_size->value(),
-                            QFont::Normal, false));
+        view->setFont(
+            QFont(QStringLiteral("Courier"), ui->spinBox_font_size->value(), QFont::Normal, false));
     } else {
         view->setModel(newNamedTable(this));
         TableNamedModel::setUpView(view);
@@ -184,7 +185,8 @@ uint mapshow::getPartValue(QString OName)
     } else if (isClass(w, "QSpinBox")) {
         auto *spin = static_cast<QSpinBox *>(w);
         value = uint(spin->value());
-        const quint64 limit = field->width >= 32 ? (quint64(1) << 32) : (quint64(1) << field->width);
+        const quint64 limit =
+            field->width >= 32 ? (quint64(1) << 32) : (quint64(1) << field->width);
         if (value >= limit) {
             value = uint(limit - 1);
             spin->setValue(int(value)); // re-enters the change handler before this returns
@@ -203,8 +205,8 @@ uint mapshow::storePartValue(QString OName)
     if (!field)
         return 0;
     const uint read = getPartValue(OName);
-    if (field->widget && isClass(field->widget, "QComboBox") &&
-        static_cast<QComboBox *>(field->widget)->currentIndex() < 0)
+    if (field->widget && isClass(field->widget, "QComboBox")
+        && static_cast<QComboBox *>(field->widget)->currentIndex() < 0)
         return read;
 
     const QVector<quint32> changed =
@@ -221,8 +223,8 @@ void mapshow::setPartValue(QString OName, uchar *mas)
         return;
     // One of the map's own images is read under its guard; a caller's buffer is its own.
     const int which = images.imageAt(mas);
-    uint value = which >= 0 ? images.field(RegisterImages::Image(which), *field)
-                            : fieldOfImage(*field, mas);
+    uint value =
+        which >= 0 ? images.field(RegisterImages::Image(which), *field) : fieldOfImage(*field, mas);
     if (field->inverted)
         value = value == 0 ? 1 : 0;
 

@@ -43,11 +43,11 @@ public:
 
     quint32 regCount = 0;
     quint32 bitsPerRegister = 8;
-    RegisterImages images; // no registers for the form alone
-    uchar *const guiImage; // what the controls hold; null for the form alone
-    uchar *const icImage;  // last read from the chip
-    uchar *const cfgImage; // last loaded from a map file
-    QMap<QString, part *> fieldsByName;                // not owned: live for the whole run
+    RegisterImages images;              // no registers for the form alone
+    uchar *const guiImage;              // what the controls hold; null for the form alone
+    uchar *const icImage;               // last read from the chip
+    uchar *const cfgImage;              // last loaded from a map file
+    QMap<QString, part *> fieldsByName; // not owned: live for the whole run
     QMap<quint32, QPair<QWidget *, QString>> bitOwners; // bit index -> control, bit number text
     QString mapName;
     QVector<quint32> changedBits; // bits that the last setBrim changed

@@ -71,7 +71,7 @@ uint fieldOfImage(const part &field, const uchar *image)
 {
     quint64 value = 0; // a 32-bit piece would overflow a 32-bit shift
     for (int p = 0; p < field.widths.size(); ++p)
-        value = (value << field.widths.at(p)) |
-                bitsOfImage(image, field.firstBits.at(p), field.widths.at(p));
+        value = (value << field.widths.at(p))
+                | bitsOfImage(image, field.firstBits.at(p), field.widths.at(p));
     return uint(value);
 }

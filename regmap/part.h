@@ -10,13 +10,13 @@ class QWidget;
 // the records filed at start-up live for the whole run and are shared, not copied.
 struct part
 {
-    QString name;            // field words and map name, e.g. "ChA_Flo_ZR7415v2"
-    quint32 width = 0;       // sum of the pieces' widths
-    qint32 firstBit = 0;     // first bit index of the first piece
+    QString name;              // field words and map name, e.g. "ChA_Flo_ZR7415v2"
+    quint32 width = 0;         // sum of the pieces' widths
+    qint32 firstBit = 0;       // first bit index of the first piece
     QWidget *widget = nullptr; // not owned; set by the control binding
     QString mapName;
-    bool inverted = false;   // the control shows the logical negation of the field
-    bool split = false;      // the field is made of pieces
+    bool inverted = false; // the control shows the logical negation of the field
+    bool split = false;    // the field is made of pieces
     QVector<quint32> widths;
     QVector<quint32> firstBits;
 };

@@ -86,8 +86,8 @@ uint RegisterImages::field(Image which, const part &field) const
 bool RegisterImages::bitsDiffer(Image one, Image other, uint first, uint size) const
 {
     QMutexLocker lock(&imagesMutex);
-    return bitsOfImage(images[one].get(), first, size) !=
-           bitsOfImage(images[other].get(), first, size);
+    return bitsOfImage(images[one].get(), first, size)
+           != bitsOfImage(images[other].get(), first, size);
 }
 
 void RegisterImages::setBit(Image which, uint index, int value)

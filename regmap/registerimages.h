@@ -22,7 +22,12 @@ struct part;
 class RegisterImages
 {
 public:
-    enum Image { GuiImage, IcImage, CfgImage }; // what the controls hold, the chip, the file
+    enum Image
+    {
+        GuiImage,
+        IcImage,
+        CfgImage
+    }; // what the controls hold, the chip, the file
 
     explicit RegisterImages(uint count); // all images and snapshots zero
     ~RegisterImages();

@@ -12,11 +12,12 @@
 
 namespace {
 
-enum NamedColumn {
+enum NamedColumn
+{
     AddrColumn = 0,
     NameColumn = 1,
     ValueColumn = 2,
-    FirstBitColumn = 3,  // bit columns 3, 5, ..., 17; each owner column follows its bit
+    FirstBitColumn = 3, // bit columns 3, 5, ..., 17; each owner column follows its bit
     LastOwnerColumn = 18,
     DefaultColumn = 19,
 };
@@ -106,10 +107,10 @@ QVariant TableNamedModel::data(const QModelIndex &index, int role) const
         uchar differ = 0;
         if (column == ValueColumn || isBitColumn(column))
             differ = images->byte(RegisterImages::GuiImage, uint(reg)) ^ oldImages[0][size_t(reg)];
-        const bool changed = column == ValueColumn
-                                 ? differ != 0
-                                 : isBitColumn(column) &&
-                                       ((differ >> (7 - (column - FirstBitColumn) / 2)) & 1);
+        const bool changed =
+            column == ValueColumn
+                ? differ != 0
+                : isBitColumn(column) && ((differ >> (7 - (column - FirstBitColumn) / 2)) & 1);
         return changed ? QVariant(QBrush(QColor(0xFF, 0x66, 0x66))) : QVariant();
     }
     default:
@@ -119,8 +120,8 @@ QVariant TableNamedModel::data(const QModelIndex &index, int role) const
 
 bool TableNamedModel::setData(const QModelIndex &index, const QVariant &value, int)
 {
-    if (!index.isValid() || index.row() >= rows || !isBitColumn(index.column()) || !images ||
-        !owners)
+    if (!index.isValid() || index.row() >= rows || !isBitColumn(index.column()) || !images
+        || !owners)
         return false;
     const int reg = index.row();
     const uint bitIndex = uint(reg) * 8 + uint(index.column() - 2) / 2;

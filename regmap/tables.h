@@ -9,7 +9,7 @@
 
 constexpr int RegisterCount = 291;
 
-extern const QStringList registerNames;          // by register address, 0 to 290
+extern const QStringList registerNames; // by register address, 0 to 290
 
 // Status texts that no read-out shows yet.
 extern const QStringList lockStateNames;

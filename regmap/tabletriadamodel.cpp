@@ -65,8 +65,8 @@ QVariant TableTriadaModel::data(const QModelIndex &index, int role) const
     } else if (cell.role == RegRow) {
         text = QString::number(cell.reg);
     } else if (cell.role == BitRow) {
-        text = cell.position == HexPosition ? QStringLiteral("h")
-                                            : QString::number(7 - cell.position);
+        text =
+            cell.position == HexPosition ? QStringLiteral("h") : QString::number(7 - cell.position);
     } else if (cell.role != GapRow) {
         const auto image = RegisterImages::Image(cell.role - WrRow);
         const RegisterImages::Snapshotted bytes = images->withSnapshot(image, uint(cell.reg));

@@ -32,8 +32,7 @@ bool classIs(const QObject *object, const char *name)
 
 } // namespace
 
-service_block::service_block(QWidget *parent)
-    : QWidget(parent)
+service_block::service_block(QWidget *parent) : QWidget(parent)
 {
     ui = new Ui_service_block;
     ui->setupUi(this);
@@ -79,10 +78,10 @@ service_block::service_block(QWidget *parent)
         }
     }
 
-    const QList<QWidget *> hidden{ui->Button_ICFILE,    ui->GrRWRegister,     ui->flag_AutoPause,
-                                  ui->flag_ReadStyle,   ui->text_read,        ui->flag_WriteStyle,
-                                  ui->text_write,       ui->flag_ServiceBits, ui->flag_StatusBits,
-                                  ui->flag_ConfigCheck, ui->Info,             ui->flag_RepeatRead};
+    const QList<QWidget *> hidden{
+        ui->Button_ICFILE,   ui->GrRWRegister,     ui->flag_AutoPause, ui->flag_ReadStyle,
+        ui->text_read,       ui->flag_WriteStyle,  ui->text_write,     ui->flag_ServiceBits,
+        ui->flag_StatusBits, ui->flag_ConfigCheck, ui->Info,           ui->flag_RepeatRead};
     for (QWidget *w : hidden)
         w->hide();
 

@@ -19,7 +19,8 @@ constexpr int EntryBytes = 3;
 
 bool addressable(int first, int count)
 {
-    return first >= 0 && first <= HighestAddress && count >= 0 && count <= HighestAddress + 1 - first;
+    return first >= 0 && first <= HighestAddress && count >= 0
+           && count <= HighestAddress + 1 - first;
 }
 
 // The device list of the default context, freed (devices unreferenced) on every way out.
@@ -56,13 +57,20 @@ void LIBUSB_CALL transferDone(libusb_transfer *transfer)
 int outcomeOf(const libusb_transfer *transfer)
 {
     switch (transfer->status) {
-    case LIBUSB_TRANSFER_COMPLETED: return transfer->actual_length;
-    case LIBUSB_TRANSFER_TIMED_OUT: return LIBUSB_ERROR_TIMEOUT;
-    case LIBUSB_TRANSFER_STALL: return LIBUSB_ERROR_PIPE;
-    case LIBUSB_TRANSFER_OVERFLOW: return LIBUSB_ERROR_OVERFLOW;
-    case LIBUSB_TRANSFER_NO_DEVICE: return LIBUSB_ERROR_NO_DEVICE;
-    case LIBUSB_TRANSFER_CANCELLED: return LIBUSB_ERROR_INTERRUPTED;
-    default: return LIBUSB_ERROR_IO;
+    case LIBUSB_TRANSFER_COMPLETED:
+        return transfer->actual_length;
+    case LIBUSB_TRANSFER_TIMED_OUT:
+        return LIBUSB_ERROR_TIMEOUT;
+    case LIBUSB_TRANSFER_STALL:
+        return LIBUSB_ERROR_PIPE;
+    case LIBUSB_TRANSFER_OVERFLOW:
+        return LIBUSB_ERROR_OVERFLOW;
+    case LIBUSB_TRANSFER_NO_DEVICE:
+        return LIBUSB_ERROR_NO_DEVICE;
+    case LIBUSB_TRANSFER_CANCELLED:
+        return LIBUSB_ERROR_INTERRUPTED;
+    default:
+        return LIBUSB_ERROR_IO;
     }
 }
 
@@ -99,8 +107,9 @@ usb_link::~usb_link() = default;
 QString usb_link::deviceName(libusb_device *device, quint16 vendor, quint16 product)
 {
     return QString::number(vendor, 16) + QLatin1Char(' ') + QString::number(product, 16)
-        + QLatin1Char(' ') + QString::number(libusb_get_bus_number(device), 16) + QLatin1Char(' ')
-        + QString::number(libusb_get_device_address(device), 16) + QLatin1Char(' ');
+           + QLatin1Char(' ') + QString::number(libusb_get_bus_number(device), 16)
+           + QLatin1Char(' ') + QString::number(libusb_get_device_address(device), 16)
+           + QLatin1Char(' ');
 }
 
 bool usb_link::searchDevices()
@@ -334,7 +343,8 @@ bool usb_link::writeRegister(int address, uchar *value, const std::atomic<bool> 
     if (!value || !addressable(address, 1))
         return false;
     return runOperation(stop, [&] {
-        uchar request[5] = {command, 3, uchar((address >> 8) | writeFlag), uchar(address & 0xFF), *value};
+        uchar request[5] = {command, 3, uchar((address >> 8) | writeFlag), uchar(address & 0xFF),
+                            *value};
         uchar reply[5];
         return exchange(request, 5, reply, 0);
     });

@@ -106,22 +106,40 @@ void clerk::run()
 
     // A read that fails (no board, another interface) lets every job go on.
     uchar release = 0;
-    if (service->link.readRegister(ReleaseRegister, &release, &stopRequested) && mode <= ICFILE &&
-        (release & ReleaseMask) == WrongRelease) {
+    if (service->link.readRegister(ReleaseRegister, &release, &stopRequested) && mode <= ICFILE
+        && (release & ReleaseMask) == WrongRelease) {
         emit error_mess(QStringLiteral("Incorrect chip"));
         return;
     }
 
     switch (mode) {
-    case ICGUI: icToGui(); break;
-    case GUIIC: guiToIc(); break;
-    case FILEIC: fileToIc(); break;
-    case ICFILE: icToFile(); break;
-    case FILEGUI: fileToGui(); break;
-    case GUIFILE: guiToFile(); break;
-    case REGREAD: readOneRegister(); break;
-    case REGWRITE: writeOneRegister(); break;
-    default: finish(tr("Неожиданная команда")); break;
+    case ICGUI:
+        icToGui();
+        break;
+    case GUIIC:
+        guiToIc();
+        break;
+    case FILEIC:
+        fileToIc();
+        break;
+    case ICFILE:
+        icToFile();
+        break;
+    case FILEGUI:
+        fileToGui();
+        break;
+    case GUIFILE:
+        guiToFile();
+        break;
+    case REGREAD:
+        readOneRegister();
+        break;
+    case REGWRITE:
+        writeOneRegister();
+        break;
+    default:
+        finish(tr("Неожиданная команда"));
+        break;
     }
     emit error_mess(result);
 }
@@ -191,7 +209,8 @@ void clerk::guiToIc()
                 if (gui.at(r) != ic.at(r))
                     appendEntry(entries, width, r, gui.at(r));
             // An empty list is sent too: the board sees that the job ran.
-            if (!link.writeRegisterList(entries.size() / (width + 1), entries.data(), &stopRequested))
+            if (!link.writeRegisterList(entries.size() / (width + 1), entries.data(),
+                                        &stopRequested))
                 return finish(failureText(linkFailureText()));
             continue;
         }
@@ -239,7 +258,8 @@ void clerk::readOneRegister()
 {
     emit percent_up(1);
     uchar value = 0;
-    service->link.readRegister(flag("RegisterNumber"), &value, &stopRequested); // kept: the result was never looked at
+    service->link.readRegister(flag("RegisterNumber"), &value,
+                               &stopRequested); // kept: the result was never looked at
     emit percent_up(50);
     settings.insert(QStringLiteral("RegisterValue"), value);
     // The window's table belongs to the GUI thread: the store is queued there, ahead of the
@@ -247,7 +267,8 @@ void clerk::readOneRegister()
     service_block *window = service;
     const int stored = value;
     QMetaObject::invokeMethod(
-        window, [window, stored] { window->serviceFlags.insert(QStringLiteral("RegisterValue"), stored); },
+        window,
+        [window, stored] { window->serviceFlags.insert(QStringLiteral("RegisterValue"), stored); },
         Qt::QueuedConnection);
     emit percent_up(100);
     finish(QString());
@@ -257,7 +278,8 @@ void clerk::writeOneRegister()
 {
     emit percent_up(1);
     uchar value = uchar(flag("RegisterValue") & 0xFF);
-    service->link.writeRegister(flag("RegisterNumber"), &value, &stopRequested); // kept: the result was never looked at
+    service->link.writeRegister(flag("RegisterNumber"), &value,
+                                &stopRequested); // kept: the result was never looked at
     emit percent_up(100);
     finish(QString());
 }
@@ -304,8 +326,9 @@ void clerk::fileToIc()
             if (stopRequested.load())
                 return finish(tr("Interrupted"));
         }
-        if (!entries.isEmpty() &&
-            !link.writeRegisterList(entries.size() / (width + 1), entries.data(), &stopRequested))
+        if (!entries.isEmpty()
+            && !link.writeRegisterList(entries.size() / (width + 1), entries.data(),
+                                       &stopRequested))
             return finish(failureText(tr("Write block error")));
         if (stopRequested.load())
             return finish(tr("Interrupted"));
@@ -359,10 +382,14 @@ void clerk::fileToGui()
     file.close();
     parseOk = load.parseOk;
     switch (load.fault) {
-    case GuiLoad::UnknownMap: return finish(tr("RegMap name is incorrect\nor not exist"));
-    case GuiLoad::NoMapName: return finish(tr("Имя карты не задано"));
-    case GuiLoad::Interrupted: return finish(tr("Interrupted"));
-    case GuiLoad::None: break;
+    case GuiLoad::UnknownMap:
+        return finish(tr("RegMap name is incorrect\nor not exist"));
+    case GuiLoad::NoMapName:
+        return finish(tr("Имя карты не задано"));
+    case GuiLoad::Interrupted:
+        return finish(tr("Interrupted"));
+    case GuiLoad::None:
+        break;
     }
     if (readFailed)
         return finish(tr(".hex file is not available"));

@@ -11,14 +11,15 @@ class mapshow;
 class service_block;
 
 // The job a clerk runs (clerk::mode).
-enum TransferMode : int {
-    ICGUI = 1,  // chip to GUI image (and chip image)
-    GUIIC = 2,  // GUI image to chip, read back by default
-    FILEIC = 3, // map file to chip
-    ICFILE = 4, // chip to map file
-    FILEGUI = 5, // map file to GUI image (and file image)
-    GUIFILE = 6, // GUI image to map file
-    REGREAD = 7, // one register "RegisterNumber" into "RegisterValue"
+enum TransferMode : int
+{
+    ICGUI = 1,    // chip to GUI image (and chip image)
+    GUIIC = 2,    // GUI image to chip, read back by default
+    FILEIC = 3,   // map file to chip
+    ICFILE = 4,   // chip to map file
+    FILEGUI = 5,  // map file to GUI image (and file image)
+    GUIFILE = 6,  // GUI image to map file
+    REGREAD = 7,  // one register "RegisterNumber" into "RegisterValue"
     REGWRITE = 8, // "RegisterValue" into one register "RegisterNumber"
 };
 
@@ -115,7 +116,7 @@ private:
 
     QString result;
     // Filled by prepare(); the job's thread only reads them.
-    QMap<QString, int> settings;        // the job's copy of service_block::serviceFlags
+    QMap<QString, int> settings;         // the job's copy of service_block::serviceFlags
     QMap<int, QString> registerComments; // register -> comment of a commented GUI-to-file save
     bool prepared = false;
 };

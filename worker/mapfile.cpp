@@ -59,8 +59,8 @@ bool readNumber(const QStringRef &piece, int base, quint32 *value)
         --end;
     if (at < end && piece.at(at) == QLatin1Char('+'))
         ++at;
-    if (base == 16 && end - at > 2 && piece.at(at) == QLatin1Char('0') &&
-        (piece.at(at + 1) == QLatin1Char('x') || piece.at(at + 1) == QLatin1Char('X')))
+    if (base == 16 && end - at > 2 && piece.at(at) == QLatin1Char('0')
+        && (piece.at(at + 1) == QLatin1Char('x') || piece.at(at + 1) == QLatin1Char('X')))
         at += 2;
     if (at == end)
         return false;
@@ -326,9 +326,9 @@ bool MapFileWriter::commit()
     if (!device || committed)
         return false;
     const QByteArray bytes = QTextCodec::codecForLocale()->fromUnicode(pending);
-    const bool written = device->write(bytes) == bytes.size() &&
-                         device->error() == QFileDevice::NoError && device->flush() &&
-                         syncToDisk(device->handle());
+    const bool written = device->write(bytes) == bytes.size()
+                         && device->error() == QFileDevice::NoError && device->flush()
+                         && syncToDisk(device->handle());
     if (!written) {
         dropWritten();
         return false;

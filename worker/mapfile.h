@@ -37,15 +37,20 @@ QString mapNameOfHeader(QString afterSemicolon);
 
 struct MapLine
 {
-    enum Kind { Other, Header, Register };
+    enum Kind
+    {
+        Other,
+        Header,
+        Register
+    };
     Kind kind = Other;
-    QString mapName;      // Header: the map it names
+    QString mapName;       // Header: the map it names
     bool complete = false; // Register: a number and a value were found
     // Register: the first piece is a decimal number of 32 bits. A line without one names no
     // register and every reader skips it (read as 0 it would land in register 0).
     bool numbered = false;
-    quint32 number = 0;   // Register: 0 when the piece is not a decimal number
-    uchar value = 0;      // Register: low 8 bits of the hexadecimal piece, 0 when not a number
+    quint32 number = 0;     // Register: 0 when the piece is not a decimal number
+    uchar value = 0;        // Register: low 8 bits of the hexadecimal piece, 0 when not a number
     bool numbersOk = false; // Register: both pieces parsed as numbers
 };
 
@@ -72,7 +77,13 @@ private:
 // What a file-to-GUI load found, before any image is touched.
 struct GuiLoad
 {
-    enum Fault { None, UnknownMap, NoMapName, Interrupted };
+    enum Fault
+    {
+        None,
+        UnknownMap,
+        NoMapName,
+        Interrupted
+    };
     Fault fault = None;
     // Per map name of `maps`: register number -> value, later lines replacing earlier ones.
     // Only numbers below the map's regCount are kept: a larger one names no register.

@@ -14,7 +14,15 @@ namespace {
 constexpr quint32 IqPhaseFirstBit = 824;
 constexpr quint32 IqPhaseLastBit = 855;
 
-enum class Kind { None, CheckBox, ComboBox, SpinBox, LineEdit, Label };
+enum class Kind
+{
+    None,
+    CheckBox,
+    ComboBox,
+    SpinBox,
+    LineEdit,
+    Label
+};
 
 Kind kindOf(const QWidget *control)
 {
@@ -62,7 +70,7 @@ struct Field
     bool hasCaption;
     QString readOut;
     bool hasReadOut;
-    QString own;     // the control's own text: check box, line edit, label, combo item
+    QString own; // the control's own text: check box, line edit, label, combo item
     bool checked;
     int value;
 };
@@ -82,8 +90,8 @@ QString fieldText(const Field &f, quint32 pieceFirstBit, const QString &mapName,
         return f.caption + colon + f.own;
     case Kind::SpinBox: {
         QString text;
-        if (mapName.contains(QLatin1String("7415")) && pieceFirstBit >= IqPhaseFirstBit &&
-            pieceFirstBit <= IqPhaseLastBit)
+        if (mapName.contains(QLatin1String("7415")) && pieceFirstBit >= IqPhaseFirstBit
+            && pieceFirstBit <= IqPhaseLastBit)
             text = QStringLiteral("IQ phase correction ");
         if (!f.hasCaption)
             return text;

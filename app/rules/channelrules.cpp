@@ -127,7 +127,8 @@ EnableSteps lnaInterlock(const ChannelControls &c, uint lnaOn, bool autoSelectCh
 EnableSteps autoSelectInterlock(const ChannelControls &c, uint autoSelect, bool lnaChecked)
 {
     const bool manual = autoSelect == 0;
-    return {{c.lnaOn, manual}, {c.lnaType, manual && lnaChecked},
+    return {{c.lnaOn, manual},
+            {c.lnaType, manual && lnaChecked},
             {c.lnaTypeCaption, manual && lnaChecked}};
 }
 
@@ -135,8 +136,10 @@ EnableSteps sidebandEnables(const ChannelControls &c, uint mode)
 {
     const bool iPath = mode != 1; // not "Upper sideband"
     const bool qPath = mode != 2; // not "Lower sideband"
-    return {{c.iBandwidth, iPath}, {c.iBandwidthReadOut, iPath},
-            {c.qBandwidth, qPath}, {c.qBandwidthReadOut, qPath}};
+    return {{c.iBandwidth, iPath},
+            {c.iBandwidthReadOut, iPath},
+            {c.qBandwidth, qPath},
+            {c.qBandwidthReadOut, qPath}};
 }
 
 EnableSteps dividerEnables(const ChannelControls &c, uint mode)
@@ -148,8 +151,10 @@ EnableSteps dividerEnables(const ChannelControls &c, uint mode)
 EnableSteps gainEnables(const ChannelControls &c, int gainModeIndex, int outputTypeIndex)
 {
     const bool manualGain = gainModeIndex <= outputTypeIndex;
-    return {{c.iGain, manualGain}, {c.iGainReadOut, manualGain},
-            {c.qGain, manualGain}, {c.qGainReadOut, manualGain}};
+    return {{c.iGain, manualGain},
+            {c.iGainReadOut, manualGain},
+            {c.qGain, manualGain},
+            {c.qGainReadOut, manualGain}};
 }
 
 QString bandwidthText(uint code)
@@ -221,7 +226,8 @@ QString loopResistorText(uint code)
 QString sasVoltageText(uint code, uint dacFullScale)
 {
     if (dacFullScale != 0)
-        return QString::number(double(code) * double(VccShareStep), 'f', 2) + QStringLiteral("*VCC V");
+        return QString::number(double(code) * double(VccShareStep), 'f', 2)
+               + QStringLiteral("*VCC V");
     return QString::number(double(code) * VoltStep, 'f', 2) + QStringLiteral("V");
 }
 

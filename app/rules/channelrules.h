@@ -59,14 +59,14 @@ QString readOutName(int channel, const char *base);
 // The main-window controls that the channel's interlocks switch and read.
 struct ChannelControls
 {
-    QString autoSelect;      // check box "LNA1/LNA2 autoselection"
-    QString lnaOn;           // check box "LNA"
-    QString lnaType;         // combo box "LNA type"
-    QString lnaTypeCaption;  // its caption label
+    QString autoSelect;     // check box "LNA1/LNA2 autoselection"
+    QString lnaOn;          // check box "LNA"
+    QString lnaType;        // combo box "LNA type"
+    QString lnaTypeCaption; // its caption label
     QString iBandwidth, iBandwidthReadOut, qBandwidth, qBandwidthReadOut;
-    QString dsmN, rDivider;  // N- and R-divider spin boxes
-    QString gainMode;        // combo box "IF GC mode"
-    QString outputType;      // combo box "Output data interface"
+    QString dsmN, rDivider; // N- and R-divider spin boxes
+    QString gainMode;       // combo box "IF GC mode"
+    QString outputType;     // combo box "Output data interface"
     QString iGain, iGainReadOut, qGain, qGainReadOut;
 };
 ChannelControls channelControls(int channel);
@@ -103,7 +103,8 @@ QString bandwidthText(uint code);
 QString phaseText(uint code);
 
 // The eleven formula read-outs of an expert page, in rule order.
-enum class ExpertReadOut {
+enum class ExpertReadOut
+{
     Lna1Current,
     Lna2Current,
     LoopC1,
@@ -118,8 +119,8 @@ enum class ExpertReadOut {
 };
 struct ExpertField
 {
-    const char *base;     // field name without channel and map: "LNA1_CC"
-    int firstBitOfA;      // first bit of channel A's spin box
+    const char *base; // field name without channel and map: "LNA1_CC"
+    int firstBitOfA;  // first bit of channel A's spin box
     int width;
     ExpertReadOut kind;
 };

@@ -12,7 +12,14 @@
 
 // Band of the channel D LO frequency. Thresholds are strict: a frequency equal to one belongs
 // to the band below it.
-enum class ChdBand { Fm, Vhf, Uhf, L, S };
+enum class ChdBand
+{
+    Fm,
+    Vhf,
+    Uhf,
+    L,
+    S
+};
 constexpr uint SBandAboveKhz = 1820000;
 constexpr uint LBandAboveKhz = 1160000;
 constexpr uint UhfBandAboveKhz = 350000;

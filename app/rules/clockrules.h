@@ -16,24 +16,26 @@
 using FieldReader = std::function<uint(const QString &fieldName)>;
 
 // Codes of the clock source and output type combo boxes.
-enum ClockSource : uint {
+enum ClockSource : uint
+{
     ClockSourcePllA = 0,
     ClockSourcePllB = 1,
     ClockSourcePllC = 2,
-    ClockSourceTcxo = 3,     // TCXO pass-through
+    ClockSourceTcxo = 3, // TCXO pass-through
     ClockSourceExternal = 4,
 };
-enum ClockOutputType : uint {
+enum ClockOutputType : uint
+{
     ClockOutputCmos = 0,
     ClockOutputEcl = 1,
     ClockOutputLvds = 2,
-    ClockOutputHighZ = 3,    // high resistance state
+    ClockOutputHighZ = 3, // high resistance state
 };
 
 constexpr int ClockAmplitudeItems = 4;
 constexpr int ClockDcItems = 4;
-constexpr uint MinClockDivider = 4;            // the C-divider is never taken below this
-constexpr uint EclHighSetFromKhz = 50000;      // clocks from here on use the high-frequency set
+constexpr uint MinClockDivider = 4;       // the C-divider is never taken below this
+constexpr uint EclHighSetFromKhz = 50000; // clocks from here on use the high-frequency set
 
 // What the amplitude combo box is to show.
 struct ClockAmplitudeChange

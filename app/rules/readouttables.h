@@ -12,26 +12,26 @@
 // touches no rule.
 
 // Channels A to C, by the 10-bit IFA I or Q gain code.
-extern const std::array<double, 1024> ifaGainPercent;   // %, never decreasing, 0.0 to 96.0
-extern const std::array<double, 1024> ifaGainDb;        // dB, measured, not monotone
+extern const std::array<double, 1024> ifaGainPercent; // %, never decreasing, 0.0 to 96.0
+extern const std::array<double, 1024> ifaGainDb;      // dB, measured, not monotone
 
 // Channels A to C.
-extern const std::array<double, 128> lpfBandwidthMhz;   // by the 7-bit LPF I or Q bandwidth code
-extern const std::array<double, 64> qfShiftDeg;         // degrees by the 6-bit QF shift code
+extern const std::array<double, 128> lpfBandwidthMhz; // by the 7-bit LPF I or Q bandwidth code
+extern const std::array<double, 64> qfShiftDeg;       // degrees by the 6-bit QF shift code
 
 // Channel D.
-extern const std::array<double, 256> chdAgcLevelMv;     // IF AGC level code; NoTableValue from 227
-extern const std::array<double, 512> chdIfaGainDb;      // IF gain code, 16 blocks of 32 codes
-extern const std::array<double, 56> chdLnaAgcMv;        // 6-bit field: codes 56 to 63 have none
-extern const std::array<double, 56> chdMixAgcMv;        // likewise
+extern const std::array<double, 256> chdAgcLevelMv; // IF AGC level code; NoTableValue from 227
+extern const std::array<double, 512> chdIfaGainDb;  // IF gain code, 16 blocks of 32 codes
+extern const std::array<double, 56> chdLnaAgcMv;    // 6-bit field: codes 56 to 63 have none
+extern const std::array<double, 56> chdMixAgcMv;    // likewise
 extern const std::array<double, 256> chdLpfCutoffMhz;
-extern const std::array<double, 64> chdQfFmShiftDeg;    // degrees, 90.0 at code 32
+extern const std::array<double, 64> chdQfFmShiftDeg; // degrees, 90.0 at code 32
 extern const std::array<double, 64> chdQfVhfShiftDeg;
 extern const std::array<double, 64> chdQfUhfShiftDeg;
 // Factor of the L/S phase, (code - 64) x slope / 64 + 90 degrees, by the 2-bit scale code.
 // Single precision: the read-out works with exactly these values (8.8 is 8.80000019...).
-extern const std::array<float, 4> chdQfSlopeS;          // S band
-extern const std::array<float, 4> chdQfSlopeL;          // every other band
+extern const std::array<float, 4> chdQfSlopeS; // S band
+extern const std::array<float, 4> chdQfSlopeL; // every other band
 // RF gain in dB by the 4-bit LNA gain code, one table per band of the channel D LO frequency.
 extern const std::array<double, 16> chdLnaPstDbS;
 extern const std::array<double, 16> chdLnaPstDbL;

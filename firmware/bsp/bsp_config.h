@@ -7,7 +7,8 @@
 #define XPAR_XUARTPS_NUM_INSTANCES 1u
 #define XPAR_XUARTPS_0_DEVICE_ID 0u
 #define XPAR_XUARTPS_0_BASEADDR 0xE0001000u
-#define XPAR_XUARTPS_0_UART_CLK_FREQ_HZ 50000000u /* uart_ref_clk as the first-stage loader sets it */
+#define XPAR_XUARTPS_0_UART_CLK_FREQ_HZ                                                            \
+    50000000u /* uart_ref_clk as the first-stage loader sets it */
 #define XPAR_XUARTPS_0_HAS_MODEM 0
 
 /* xil_printf writes here, polled: the same UART as device 0 */

@@ -15,17 +15,19 @@ extern "C" {
 
 #define XUARTPS_DEFAULT_BAUD 115200u
 
-typedef struct {
+typedef struct
+{
     u16 device_id;
     uintptr_t base_address;
     u32 input_clock_hz;
     int has_modem;
 } XUartPs_Config;
 
-typedef struct {
+typedef struct
+{
     XUartPs_Config config;
     u32 baud_rate;
-    int is_ready;  /* set by a successful XUartPs_CfgInitialize */
+    int is_ready; /* set by a successful XUartPs_CfgInitialize */
 } XUartPs;
 
 /* The record of that device, or NULL when the board has none. */

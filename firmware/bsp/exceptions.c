@@ -3,7 +3,8 @@
  * stops; the serial line has no room for a report. */
 #include "bsp_types.h"
 
-enum bsp_exception_kind {
+enum bsp_exception_kind
+{
     BSP_EXCEPTION_UNDEFINED = 1,
     BSP_EXCEPTION_SVC = 2,
     BSP_EXCEPTION_PREFETCH_ABORT = 3,
@@ -12,12 +13,13 @@ enum bsp_exception_kind {
     BSP_EXCEPTION_FIQ = 7,
 };
 
-struct bsp_exception_record {
+struct bsp_exception_record
+{
     u32 kind;
-    u32 return_address;  /* lr of the exception mode, unadjusted */
+    u32 return_address; /* lr of the exception mode, unadjusted */
     u32 saved_psr;
-    u32 fault_status;    /* DFSR or IFSR for aborts */
-    u32 fault_address;   /* DFAR or IFAR for aborts */
+    u32 fault_status;  /* DFSR or IFSR for aborts */
+    u32 fault_address; /* DFAR or IFAR for aborts */
 };
 
 struct bsp_exception_record bsp_last_exception __attribute__((used));

@@ -6,8 +6,8 @@
 #define SECTION 0x00000002u
 #define SECTION_B 0x00000004u
 #define SECTION_C 0x00000008u
-#define SECTION_XN 0x00000010u         /* no instruction fetch, not even speculative */
-#define SECTION_AP_FULL 0x00000C00u    /* AP[2] = 0, AP[1:0] = 11: read and write */
+#define SECTION_XN 0x00000010u      /* no instruction fetch, not even speculative */
+#define SECTION_AP_FULL 0x00000C00u /* AP[2] = 0, AP[1:0] = 11: read and write */
 #define SECTION_TEX_001 0x00001000u
 #define SECTION_SHIFT 20u
 
@@ -30,7 +30,7 @@ static u32 mmu_section(u32 megabyte)
     if (megabyte < PL_END_MB)
         return base | STRONGLY_ORDERED;
     if (megabyte < PERIPHERALS_START_MB)
-        return 0u;  /* nothing there: a stray access faults */
+        return 0u; /* nothing there: a stray access faults */
     return base | DEVICE;
 }
 

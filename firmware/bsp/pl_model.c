@@ -1,15 +1,16 @@
 #include "pl_model.h"
 #include "uart_controller_7415.h"
 
-#define ACCESS_ENABLE 0x00800000u  /* bit 23 */
-#define ACCESS_READ 0x00400000u    /* bit 22 */
+#define ACCESS_ENABLE 0x00800000u /* bit 23 */
+#define ACCESS_READ 0x00400000u   /* bit 22 */
 #define ACCESS_ADDRESS_MASK 0xFFu
 #define ACCESS_VALUE_SHIFT 14u
 #define CAPTURE_START 0x00008000u
 #define SAMPLE_INDEX_MASK 0x7FFFu
 #define SAMPLE_STEP 0x9E37u
 
-static struct {
+static struct
+{
     u8 registers[PL_MODEL_REGISTERS];
     u32 read_result;
     u32 captures;

@@ -13,7 +13,10 @@
 #define TRACE_CAPTURE_START 0x00008000u
 
 static const XUartPs_Config trace_config = {
-    1u, UART0_BASEADDR, XPAR_XUARTPS_0_UART_CLK_FREQ_HZ, 0,
+    1u,
+    UART0_BASEADDR,
+    XPAR_XUARTPS_0_UART_CLK_FREQ_HZ,
+    0,
 };
 static XUartPs trace_uart;
 

@@ -3,7 +3,7 @@
 #include "bsp_types.h"
 #include "mmio.h"
 
-#define GLOBAL_TIMER_BASE 0xF8F00200u  /* Cortex-A9 MPCore global timer */
+#define GLOBAL_TIMER_BASE 0xF8F00200u /* Cortex-A9 MPCore global timer */
 #define GLOBAL_TIMER_COUNT_LOW (GLOBAL_TIMER_BASE + 0x00u)
 #define GLOBAL_TIMER_COUNT_HIGH (GLOBAL_TIMER_BASE + 0x04u)
 #define GLOBAL_TIMER_CONTROL (GLOBAL_TIMER_BASE + 0x08u)

@@ -3,7 +3,7 @@
 int uart_baud_divisors(u32 ref_clock_hz, u32 baud, struct uart_divisors *out)
 {
     uint64_t best_error = UINT64_MAX;
-    struct uart_divisors best = { 0u, 0u, 0u };
+    struct uart_divisors best = {0u, 0u, 0u};
 
     if (baud == 0u || out == NULL)
         return -1;
@@ -22,7 +22,8 @@ int uart_baud_divisors(u32 ref_clock_hz, u32 baud, struct uart_divisors *out)
         }
     }
     /* 64-bit: error x 1000 overflows 32 bits for rates above 4 MBd */
-    if (best_error == UINT64_MAX || best_error * 1000u > (uint64_t)baud * UART_BAUD_TOLERANCE_PERMILLE)
+    if (best_error == UINT64_MAX
+        || best_error * 1000u > (uint64_t)baud * UART_BAUD_TOLERANCE_PERMILLE)
         return -1;
     *out = best;
     return 0;

@@ -15,10 +15,11 @@ extern "C" {
 #define UART_BDIV_MIN 4u
 #define UART_BDIV_MAX 255u
 
-struct uart_divisors {
+struct uart_divisors
+{
     u32 cd;
     u32 bdiv;
-    u32 actual_baud;  /* rounded down */
+    u32 actual_baud; /* rounded down */
 };
 
 /* 0 and the pair closest to baud (the smallest BDIV among equals), or -1 when

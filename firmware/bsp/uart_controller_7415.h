@@ -3,8 +3,8 @@
 #ifndef BSP_UART_CONTROLLER_7415_H
 #define BSP_UART_CONTROLLER_7415_H
 
-#define SLV_REG0 0x0u  /* capture control and sample read-back */
-#define SLV_REG1 0x4u  /* register access word and read result */
+#define SLV_REG0 0x0u /* capture control and sample read-back */
+#define SLV_REG1 0x4u /* register access word and read result */
 #define SLV_REG2 0x8u
 #define SLV_REG3 0xCu
 

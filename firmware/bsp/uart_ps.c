@@ -30,8 +30,8 @@ static void uart_write(const XUartPs *uart, u32 offset, u32 value)
 /* Both queues are emptied; whatever they held is lost. */
 static void uart_reset_paths(const XUartPs *uart)
 {
-    uart_write(uart, UART_CR, UART_CR_RXRST | UART_CR_TXRST | UART_CR_RXDIS | UART_CR_TXDIS
-                                  | UART_CR_STPBRK);
+    uart_write(uart, UART_CR,
+               UART_CR_RXRST | UART_CR_TXRST | UART_CR_RXDIS | UART_CR_TXDIS | UART_CR_STPBRK);
     for (u32 n = 0; n < UART_RESET_POLLS; n++) {
         if ((uart_read(uart, UART_CR) & (UART_CR_RXRST | UART_CR_TXRST)) == 0u)
             break;

@@ -6,21 +6,21 @@
 #define UART0_BASEADDR 0xE0000000u
 #define UART1_BASEADDR 0xE0001000u
 
-#define UART_CR 0x00u       /* Control_reg0 */
-#define UART_MR 0x04u       /* Mode_reg0 */
-#define UART_IER 0x08u      /* Intrpt_en_reg0 */
-#define UART_IDR 0x0Cu      /* Intrpt_dis_reg0 */
-#define UART_IMR 0x10u      /* Intrpt_mask_reg0 */
-#define UART_ISR 0x14u      /* Chnl_int_sts_reg0, write 1 to clear */
-#define UART_BAUDGEN 0x18u  /* Baud_rate_gen_reg0: CD */
-#define UART_RXTOUT 0x1Cu   /* Rcvr_timeout_reg0 */
-#define UART_RXWM 0x20u     /* Rcvr_FIFO_trigger_level0 */
-#define UART_SR 0x2Cu       /* Channel_sts_reg0 */
-#define UART_FIFO 0x30u     /* TX_RX_FIFO0 */
-#define UART_BAUDDIV 0x34u  /* Baud_rate_divider_reg0: BDIV */
+#define UART_CR 0x00u      /* Control_reg0 */
+#define UART_MR 0x04u      /* Mode_reg0 */
+#define UART_IER 0x08u     /* Intrpt_en_reg0 */
+#define UART_IDR 0x0Cu     /* Intrpt_dis_reg0 */
+#define UART_IMR 0x10u     /* Intrpt_mask_reg0 */
+#define UART_ISR 0x14u     /* Chnl_int_sts_reg0, write 1 to clear */
+#define UART_BAUDGEN 0x18u /* Baud_rate_gen_reg0: CD */
+#define UART_RXTOUT 0x1Cu  /* Rcvr_timeout_reg0 */
+#define UART_RXWM 0x20u    /* Rcvr_FIFO_trigger_level0 */
+#define UART_SR 0x2Cu      /* Channel_sts_reg0 */
+#define UART_FIFO 0x30u    /* TX_RX_FIFO0 */
+#define UART_BAUDDIV 0x34u /* Baud_rate_divider_reg0: BDIV */
 
-#define UART_CR_RXRST 0x00000001u  /* self-clearing */
-#define UART_CR_TXRST 0x00000002u  /* self-clearing */
+#define UART_CR_RXRST 0x00000001u /* self-clearing */
+#define UART_CR_TXRST 0x00000002u /* self-clearing */
 #define UART_CR_RXEN 0x00000004u
 #define UART_CR_RXDIS 0x00000008u
 #define UART_CR_TXEN 0x00000010u

@@ -3,9 +3,10 @@
 
 #include "bsp_printf.h"
 
-struct conversion {
-    int left;   /* '-' */
-    int zero;   /* '0' */
+struct conversion
+{
+    int left; /* '-' */
+    int zero; /* '0' */
     int width;
 };
 
@@ -64,7 +65,7 @@ void xil_printf(const char *format, ...)
             continue;
         }
         const char *start = f++;
-        struct conversion c = { 0, 0, 0 };
+        struct conversion c = {0, 0, 0};
         for (;; f++) {
             if (*f == '-')
                 c.left = 1;
@@ -91,8 +92,9 @@ void xil_printf(const char *format, ...)
         switch (*f) {
         case 'd':
         case 'i': {
-            long long v = longs >= 2 ? va_arg(args, long long)
-                        : longs == 1 ? va_arg(args, long) : va_arg(args, int);
+            long long v = longs >= 2   ? va_arg(args, long long)
+                          : longs == 1 ? va_arg(args, long)
+                                       : va_arg(args, int);
             /* the magnitude of the most negative value only fits unsigned */
             unsigned long long m = v < 0 ? 0ull - (unsigned long long)v : (unsigned long long)v;
             put_number(m, v < 0, 10u, 0, &c);
@@ -101,8 +103,9 @@ void xil_printf(const char *format, ...)
         case 'u':
         case 'x':
         case 'X': {
-            unsigned long long v = longs >= 2 ? va_arg(args, unsigned long long)
-                                 : longs == 1 ? va_arg(args, unsigned long) : va_arg(args, unsigned);
+            unsigned long long v = longs >= 2   ? va_arg(args, unsigned long long)
+                                   : longs == 1 ? va_arg(args, unsigned long)
+                                                : va_arg(args, unsigned);
             put_number(v, 0, *f == 'u' ? 10u : 16u, *f == 'X', &c);
             break;
         }

@@ -16,26 +16,30 @@
 #define LINE_BYTES (4u * 65536u)
 #define LOG_ACCESSES (8u * 65536u + 1024u)
 
-int hw_uart_main(void);  /* the firmware's main, renamed for the host build */
+int hw_uart_main(void); /* the firmware's main, renamed for the host build */
 
-struct script_write {
+struct script_write
+{
     size_t offset, count;
     unsigned refused_sends;
 };
 
-static struct {
+static struct
+{
     uint8_t bytes[SCRIPT_BYTES];
     size_t used;
     struct script_write writes[SCRIPT_WRITES];
     size_t count, next;
 } script;
 
-static struct {
+static struct
+{
     uint8_t bytes[HOST_RX_QUEUE_BYTES];
     size_t head, count;
 } rx;
 
-static struct {
+static struct
+{
     uint8_t bytes[HOST_TX_QUEUE_BYTES];
     size_t head, count;
     unsigned polls_per_byte, polls;
@@ -53,7 +57,9 @@ static int running;
 static jmp_buf stop;
 
 static const XUartPs_Config config = {
-    XPAR_XUARTPS_0_DEVICE_ID, XPAR_XUARTPS_0_BASEADDR, XPAR_XUARTPS_0_UART_CLK_FREQ_HZ,
+    XPAR_XUARTPS_0_DEVICE_ID,
+    XPAR_XUARTPS_0_BASEADDR,
+    XPAR_XUARTPS_0_UART_CLK_FREQ_HZ,
     XPAR_XUARTPS_0_HAS_MODEM,
 };
 
@@ -195,7 +201,7 @@ static void reset_paths(void)
  * when the script is over, the run ends. */
 static void deliver_next_write(void)
 {
-    drain_tx();  /* the host has read the replies before it writes again */
+    drain_tx(); /* the host has read the replies before it writes again */
     if (script.next == script.count) {
         if (running)
             longjmp(stop, 1);
@@ -280,7 +286,7 @@ u32 XUartPs_Send(XUartPs *uart, const u8 *buffer, u32 count)
 
 void bsp_putc(u8 byte)
 {
-    for (;;) {  /* waits for room, as on the board */
+    for (;;) { /* waits for room, as on the board */
         tx_poll();
         if (refused_sends > 0)
             refused_sends--;
@@ -302,13 +308,14 @@ static void record(uintptr_t address, uint32_t value, int write)
 static int in_core_window(uintptr_t address)
 {
     return address >= XPAR_UART_CONTROLLER_7415_0_S00_AXI_BASEADDR
-        && address <= XPAR_UART_CONTROLLER_7415_0_S00_AXI_HIGHADDR;
+           && address <= XPAR_UART_CONTROLLER_7415_0_S00_AXI_HIGHADDR;
 }
 
 u32 Xil_In32(uintptr_t address)
 {
     u32 value = in_core_window(address)
-        ? pl_model_read32((u32)(address - XPAR_UART_CONTROLLER_7415_0_S00_AXI_BASEADDR)) : 0u;
+                    ? pl_model_read32((u32)(address - XPAR_UART_CONTROLLER_7415_0_S00_AXI_BASEADDR))
+                    : 0u;
     record(address, value, 0);
     return value;
 }

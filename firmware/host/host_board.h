@@ -23,12 +23,13 @@
 extern "C" {
 #endif
 
-#define HOST_RX_QUEUE_BYTES 64u  /* the UART's receive FIFO */
-#define HOST_TX_QUEUE_BYTES 64u  /* the UART's transmit FIFO */
+#define HOST_RX_QUEUE_BYTES 64u /* the UART's receive FIFO */
+#define HOST_TX_QUEUE_BYTES 64u /* the UART's transmit FIFO */
 
-struct host_access {
+struct host_access
+{
     uintptr_t address;
-    uint32_t value;  /* written, or returned by the read */
+    uint32_t value; /* written, or returned by the read */
     int write;
 };
 
@@ -51,10 +52,10 @@ void host_board_fail_lookup(int fail);
 /* Boots the firmware (globals zeroed as by the start-up) and runs the script. */
 void host_board_run(void);
 
-const uint8_t *host_board_line(size_t *count);  /* what the board sent */
+const uint8_t *host_board_line(size_t *count); /* what the board sent */
 const struct host_access *host_board_accesses(size_t *count);
-size_t host_board_dropped(void);  /* received bytes lost to queue resets or overflow */
-uint32_t host_board_baud(void);   /* the serial port's rate, 0 when never set up */
+size_t host_board_dropped(void); /* received bytes lost to queue resets or overflow */
+uint32_t host_board_baud(void);  /* the serial port's rate, 0 when never set up */
 
 #ifdef __cplusplus
 }

@@ -10,7 +10,7 @@
 
 #define UART_DEVICE_ID XPAR_XUARTPS_0_DEVICE_ID
 #define LED_BASE XPAR_UART_CONTROLLER_7415_0_S00_AXI_BASEADDR
-#define UART_BAUD 921600u  /* 0xE1000 */
+#define UART_BAUD 921600u /* 0xE1000 */
 
 #define CMD_IDENTIFY 0x11u
 #define CMD_REG_READ 0x55u
@@ -19,12 +19,12 @@
 #define CMD_GREETING 0x91u
 #define CMD_CAPTURE 0xA3u
 
-#define ACCESS_READ 0x00C00000u   /* bits 23 and 22, address in bits 7-0 */
-#define ACCESS_WRITE 0x00800000u  /* bit 23, value in bits 21-14 */
+#define ACCESS_READ 0x00C00000u  /* bits 23 and 22, address in bits 7-0 */
+#define ACCESS_WRITE 0x00800000u /* bit 23, value in bits 21-14 */
 #define ACCESS_VALUE_SHIFT 14
 #define CAPTURE_START 0x00008000u
 #define GREETING_LENGTH 5
-#define DEFAULT_DATA_SIZE 0x7FFF  /* kept: by default the last captured word is not sent */
+#define DEFAULT_DATA_SIZE 0x7FFF /* kept: by default the last captured word is not sent */
 
 /* Pauses in loop passes. The send waits for room, so the pause per streamed
  * word no longer guards the transmit queue; kept, it still paces the stream. */
@@ -70,7 +70,7 @@ int UartPs(u16 DeviceId, u32 data)
         return 1;
     (void)XUartPs_SetBaudRate(&Uart_Ps, UART_BAUD);
 
-    const u8 bytes[2] = { (u8)data, (u8)(data >> 8) };
+    const u8 bytes[2] = {(u8)data, (u8)(data >> 8)};
     cmd_send_whole(bytes, 2);
     return 0;
 }
@@ -83,7 +83,7 @@ int main(void)
     u32 data_uart_addr = 0;
     int data_size = DEFAULT_DATA_SIZE;
     int i = 0;
-    volatile int k = 0;  /* volatile: the pauses must really spin */
+    volatile int k = 0; /* volatile: the pauses must really spin */
     u8 HelloWorld[6] = "WR_OK";
     int SentCount = 0;
 
@@ -156,7 +156,7 @@ int main(void)
                 cmd_pause(&k, PAUSE_PER_SAMPLE);
             }
             for (i = 0; i < data_size; i++) {
-                const u8 word[2] = { (u8)SourceAddress[i], (u8)(SourceAddress[i] >> 8) };
+                const u8 word[2] = {(u8)SourceAddress[i], (u8)(SourceAddress[i] >> 8)};
                 cmd_send_whole(word, 2);
                 cmd_pause(&k, PAUSE_PER_WORD);
             }

@@ -9,7 +9,7 @@
 extern "C" {
 #endif
 
-#define SOURCE_WORDS 0x8000u  /* capture buffer: 32768 sample words */
+#define SOURCE_WORDS 0x8000u /* capture buffer: 32768 sample words */
 
 extern u32 SourceAddress[SOURCE_WORDS];
 extern XUartPs Uart_Ps;

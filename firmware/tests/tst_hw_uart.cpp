@@ -16,7 +16,8 @@ constexpr uintptr_t CoreBase = 0x43C00000u;
 constexpr int CaptureWords = 32768;
 constexpr int DefaultStreamWords = 32767;
 
-struct Session {
+struct Session
+{
     QByteArray line;
     QVector<host_access> coreAccesses;
     int otherAccesses = 0;
@@ -54,7 +55,8 @@ Session runBoard(const QList<QByteArray> &writes, unsigned refusedSends = 0,
     for (int n = 0; n < writes.size(); n++) {
         const QByteArray &w = writes.at(n);
         if (host_board_send(reinterpret_cast<const uint8_t *>(w.constData()), size_t(w.size()),
-                            n == writes.size() - 1 ? refusedSends : 0) != 0)
+                            n == writes.size() - 1 ? refusedSends : 0)
+            != 0)
             qFatal("the host's script does not fit the stand-in");
     }
     host_board_run();
@@ -104,7 +106,10 @@ QByteArray firstDifference(const QByteArray &actual, const QByteArray &expected)
     while (n < actual.size() && n < expected.size() && actual.at(n) == expected.at(n))
         n++;
     return QStringLiteral("%1 bytes, %2 expected; first difference at byte %3")
-        .arg(actual.size()).arg(expected.size()).arg(n).toUtf8();
+        .arg(actual.size())
+        .arg(expected.size())
+        .arg(n)
+        .toUtf8();
 }
 
 } // namespace
@@ -148,10 +153,11 @@ void tst_hw_uart::commands_data()
     const QStringList writeOf12 = {"w1 00968012", "w1 00000000"};
 
     QTest::newRow("identify") << QList<QByteArray>{"\x11"} << Identification << QStringList();
-    QTest::newRow("identify twice") << QList<QByteArray>{"\x11", "\x11"}
-                                    << Identification + Identification << QStringList();
+    QTest::newRow("identify twice")
+        << QList<QByteArray>{"\x11", "\x11"} << Identification + Identification << QStringList();
     QTest::newRow("read skips zero bytes")
-        << QList<QByteArray>{"\x55", bytes({0}), bytes({0}), "\x12"} << bytes({0x00, 0x12}) << readOf12;
+        << QList<QByteArray>{"\x55", bytes({0}), bytes({0}), "\x12"} << bytes({0x00, 0x12})
+        << readOf12;
     QTest::newRow("read waits for its address")
         << QList<QByteArray>{"\x55"} << QByteArray() << QStringList();
     QTest::newRow("write then read")
@@ -175,9 +181,8 @@ void tst_hw_uart::commands_data()
             << QList<QByteArray>{bytes({0x55, code})} << bytes({0x00, code})
             << QStringList{"w1 00c000" + hex, "r1 0000" + hex + "00", "w1 00000000"};
     }
-    QTest::newRow("write of command codes")
-        << QList<QByteArray>{"\x66\x11\x91"} << QByteArray()
-        << QStringList{"w1 00a44011", "w1 00000000"};
+    QTest::newRow("write of command codes") << QList<QByteArray>{"\x66\x11\x91"} << QByteArray()
+                                            << QStringList{"w1 00a44011", "w1 00000000"};
     QTest::newRow("greeting") << QList<QByteArray>{"\x91"} << QByteArray("WR_OK") << QStringList();
     QTest::newRow("greeting twice")
         << QList<QByteArray>{"\x91\x91"} << QByteArray("WR_OKWR_OK") << QStringList();
@@ -243,10 +248,10 @@ void tst_hw_uart::captureLength()
         const host_access &select = s.coreAccesses.at(1 + 2 * i);
         const host_access &read = s.coreAccesses.at(2 + 2 * i);
         const uint32_t sample = (uint32_t(i) << 16) | ((uint32_t(i) * 0x9E37u + 1u) & 0xFFFFu);
-        if (!select.write || select.address != CoreBase || select.value != uint32_t(i)
-            || read.write || read.address != CoreBase || read.value != sample)
-            QFAIL(qPrintable(QStringLiteral("sample %1: %2, %3").arg(i)
-                             .arg(describe(select), describe(read))));
+        if (!select.write || select.address != CoreBase || select.value != uint32_t(i) || read.write
+            || read.address != CoreBase || read.value != sample)
+            QFAIL(qPrintable(
+                QStringLiteral("sample %1: %2, %3").arg(i).arg(describe(select), describe(read))));
     }
 }
 
@@ -262,10 +267,11 @@ void tst_hw_uart::defaultStream()
 void tst_hw_uart::captureRefillsBuffer()
 {
     // a read result lands in element 1 of the capture buffer
-    const Session s = runBoard({"\x66\x01\x77", "\x55\x01", "\x77\x2f", "\xa3", "\x55\x01", "\xa3"});
+    const Session s =
+        runBoard({"\x66\x01\x77", "\x55\x01", "\x77\x2f", "\xa3", "\x55\x01", "\xa3"});
     const QByteArray readReply = bytes({0x77, 0x01});
-    const QByteArray expected = StartupBytes + readReply + expectedStream(1, 1024) + readReply
-                                + expectedStream(2, 1024);
+    const QByteArray expected =
+        StartupBytes + readReply + expectedStream(1, 1024) + readReply + expectedStream(2, 1024);
     QVERIFY2(s.line == expected, firstDifference(s.line, expected).constData());
 }
 
@@ -303,8 +309,8 @@ void tst_hw_uart::slowLine_data()
         << QList<QByteArray>{"\xa3"} << 1u << expectedStream(1, DefaultStreamWords);
     QTest::newRow("default stream, a byte every 7 polls")
         << QList<QByteArray>{"\xa3"} << 7u << expectedStream(1, DefaultStreamWords);
-    QTest::newRow("read reply")
-        << QList<QByteArray>{"\x66\x12\x5a", "\x55\x12"} << 7u << bytes({0x5a, 0x12});
+    QTest::newRow("read reply") << QList<QByteArray>{"\x66\x12\x5a", "\x55\x12"} << 7u
+                                << bytes({0x5a, 0x12});
     QTest::newRow("stream, then the greeting and a read")
         << QList<QByteArray>{"\x77\x2f\xa3\x91", "\x55\x12"} << 3u
         << expectedStream(1, 1024) + "WR_OK" + bytes({0x00, 0x12});

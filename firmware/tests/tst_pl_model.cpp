@@ -23,7 +23,7 @@ private slots:
 
 void tst_pl_model::accessWords_data()
 {
-    QTest::addColumn<QVector<quint32>>("words");  // written to SLV_REG1 in turn
+    QTest::addColumn<QVector<quint32>>("words"); // written to SLV_REG1 in turn
     QTest::addColumn<int>("address");
     QTest::addColumn<int>("registerValue");
     QTest::addColumn<quint32>("readResult");
@@ -83,7 +83,7 @@ void tst_pl_model::samples()
         pl_model_write32(SLV_REG0, 0x8000u);
     pl_model_write32(SLV_REG0, index);
     QCOMPARE(pl_model_read32(SLV_REG0), sample);
-    QCOMPARE(pl_model_read32(SLV_REG0), sample);  // reading does not move on
+    QCOMPARE(pl_model_read32(SLV_REG0), sample); // reading does not move on
 }
 
 void tst_pl_model::samplesOfOneCaptureDiffer()
@@ -106,7 +106,7 @@ void tst_pl_model::otherRegisters()
     QCOMPARE(pl_model_read32(SLV_REG3), 0x12345678u);
     QCOMPARE(pl_model_read32(0x10u), 0u);
     QCOMPARE(pl_model_read32(0xfffcu), 0u);
-    QCOMPARE(pl_model_read32(SLV_REG1), 0u);  // the latches are not the register file
+    QCOMPARE(pl_model_read32(SLV_REG1), 0u); // the latches are not the register file
 }
 
 QTEST_APPLESS_MAIN(tst_pl_model)

@@ -51,7 +51,7 @@ void tst_uart_baud::divisors()
     uart_divisors d = {0xdeadu, 0xdeadu, 0xdeadu};
     QCOMPARE(uart_baud_divisors(referenceHz, baud, &d) == 0, accepted);
     if (!accepted) {
-        QCOMPARE(d.cd, 0xdeadu);  // left alone
+        QCOMPARE(d.cd, 0xdeadu); // left alone
         return;
     }
     QCOMPARE(d.cd, cd);

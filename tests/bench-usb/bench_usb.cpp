@@ -49,11 +49,12 @@ bool bareCycle(const std::vector<Packet> &requests)
         Packet request = requests[i];
         const int length = int(request.size());
         int moved = 0;
-        ok = libusb_bulk_transfer(handle, 0x02, request.data(), length, &moved, TransferTimeoutMs) == 0
-            && moved == length;
+        ok = libusb_bulk_transfer(handle, 0x02, request.data(), length, &moved, TransferTimeoutMs)
+                 == 0
+             && moved == length;
         std::memset(reply, 0, size_t(length));
         ok = ok && libusb_bulk_transfer(handle, 0x81, reply, length, &moved, TransferTimeoutMs) == 0
-            && moved == length;
+             && moved == length;
     }
     if (handle) {
         libusb_release_interface(handle, 0);
@@ -108,7 +109,8 @@ double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-struct Style {
+struct Style
+{
     const char *name;
     int rounds;
     int cycles;    // open cycles the protocol needs
@@ -160,7 +162,8 @@ int main(int argc, char **argv)
              },
              [&] {
                  for (int i = 0; i < MapRegisters; ++i) {
-                     if (!bareCycle({Packet{0x15, 3, uint8_t((i >> 8) | 0x80), uint8_t(i & 0xFF), 0}}))
+                     if (!bareCycle(
+                             {Packet{0x15, 3, uint8_t((i >> 8) | 0x80), uint8_t(i & 0xFF), 0}}))
                          return false;
                  }
                  return true;
@@ -168,8 +171,8 @@ int main(int argc, char **argv)
         };
 
         bool allOk = true;
-        std::printf("%-26s %10s %10s %7s %8s %10s\n", "whole map of 291", "usb_link", "bare loop", "ratio",
-                    "cycles", "exchanges");
+        std::printf("%-26s %10s %10s %7s %8s %10s\n", "whole map of 291", "usb_link", "bare loop",
+                    "ratio", "cycles", "exchanges");
         for (const Style &style : styles) {
             bool ok = true;
             const EmuCounters before = board.counters();
@@ -179,8 +182,8 @@ int main(int argc, char **argv)
             const int exchanges = after.requests - before.requests;
             ok = style.bare() && ok;
             const EmuCounters bare = board.counters();
-            const bool sameExchanges = bare.requests - after.requests == exchanges
-                && bare.claims - after.claims == cycles;
+            const bool sameExchanges =
+                bare.requests - after.requests == exchanges && bare.claims - after.claims == cycles;
 
             std::vector<double> linkTimes, bareTimes;
             for (int r = 0; r < style.rounds; ++r) {
@@ -197,8 +200,10 @@ int main(int argc, char **argv)
             const bool asProtocol = cycles == style.cycles && exchanges == style.exchanges;
             std::printf("%-26s %8.2fms %8.2fms %7.3f %8d %10d%s%s%s\n", style.name, linkMs, bareMs,
                         linkMs / bareMs, cycles, exchanges, asProtocol ? "" : "  (protocol: ",
-                        asProtocol ? "" : (std::to_string(style.cycles) + " and "
-                                           + std::to_string(style.exchanges) + ")").c_str(),
+                        asProtocol ? ""
+                                   : (std::to_string(style.cycles) + " and "
+                                      + std::to_string(style.exchanges) + ")")
+                                         .c_str(),
                         ok ? "" : "  FAILED");
             if (!sameExchanges)
                 std::printf("%-26s the bare loop made other exchanges\n", "");

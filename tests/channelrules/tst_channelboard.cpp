@@ -109,7 +109,9 @@ uint tst_channelboard::field(const QString &name) const
 QMap<QString, QString> tst_channelboard::expectedReadOuts() const
 {
     QMap<QString, QString> out;
-    const auto put = [&](const QString &name, const QString &text) { out.insert(name + "_" + Map, text); };
+    const auto put = [&](const QString &name, const QString &text) {
+        out.insert(name + "_" + Map, text);
+    };
 
     for (const QString ch : {"ChA", "ChB", "ChC"}) {
         const auto f = [&](const char *base) { return field(ch + "_" + base); };
@@ -122,39 +124,51 @@ QMap<QString, QString> tst_channelboard::expectedReadOuts() const
         for (const char *bw : {"LPF_I_BW_ref", "LPF_Q_BW_ref"})
             put(ch + "_" + bw, fixed(lpfBandwidthMhz[f(bw)], 1, " MHz"));
         put(ch + "_QF_shift", fixed(qfShiftDeg[f("QF_shift")], 1, "\u00b0"));
-        put(ch + "_LNA1_CC", QString::number(50 * f("LNA1_CC") + 250) + QString::fromUtf8("\u00b5A"));
-        put(ch + "_LNA2_CC", QString::number(50 * f("LNA2_CC") + 100) + QString::fromUtf8("\u00b5A"));
+        put(ch + "_LNA1_CC",
+            QString::number(50 * f("LNA1_CC") + 250) + QString::fromUtf8("\u00b5A"));
+        put(ch + "_LNA2_CC",
+            QString::number(50 * f("LNA2_CC") + 100) + QString::fromUtf8("\u00b5A"));
         put(ch + "_PLL_LF_C1", fixed(19.5 * (f("PLL_LF_C1") + 1), 1, "pF"));
         put(ch + "_PLL_LF_C2", fixed(19.5 * (f("PLL_LF_C2") + 1), 1, "pF"));
         put(ch + "_PLL_LF_R1", QString::number(2 * f("PLL_LF_R1") + 2) + "kOhm");
         const bool ofVcc = f("PLL_SAS_DAC_FS") != 0;
         for (const char *sas : {"PLL_SAS_ADC_OUT", "PLL_SAS_DAC_IN", "PLL_SAS_HB", "PLL_SAS_LB"})
-            put(ch + "_" + sas, ofVcc ? fixed(f(sas) / 31.0, 2, "*VCC V") : fixed(f(sas) * 2.42 / 31, 2, "V"));
+            put(ch + "_" + sas,
+                ofVcc ? fixed(f(sas) / 31.0, 2, "*VCC V") : fixed(f(sas) * 2.42 / 31, 2, "V"));
         const uint fx = field("Fx");
-        const auto ms = [fx](double cycles) { return fx ? fixed(cycles / fx, 2, " ms") : QString("inf ms"); };
+        const auto ms = [fx](double cycles) {
+            return fx ? fixed(cycles / fx, 2, " ms") : QString("inf ms");
+        };
         put(ch + "_PLL_SAS_ADC_TC", ms(std::ldexp(64.0, int(f("PLL_SAS_ADC_TC")) + 1)));
         put(ch + "_PLL_SAS_BAND_TC", ms((std::ldexp(1.0, int(f("PLL_SAS_BAND_TC"))) + 1) * 64));
     }
 
     const auto d = [&](const char *base) { return field(QStringLiteral("ChD_") + base); };
     const uint flo = field("ChD_Flo");
-    const int band = flo > 1820000 ? 0 : flo > 1160000 ? 1 : flo > 350000 ? 2 : flo > 130000 ? 3 : 4;
+    const int band = flo > 1820000   ? 0
+                     : flo > 1160000 ? 1
+                     : flo > 350000  ? 2
+                     : flo > 130000  ? 3
+                                     : 4;
     put("ChD_IFA_AGC_ADC_TC", QString::number(1u << d("IFA_AGC_ADC_TC")));
     put("ChD_IFA_AGC_TC", QString::number(1u << d("IFA_AGC_TC")));
     for (const char *level : {"IFA_I_AGC_HL", "IFA_I_AGC_LL", "IFA_Q_AGC_HL", "IFA_Q_AGC_LL"}) {
         const uint code = d(level);
         const double mv = chdAgcLevelMv[code];
         put(QStringLiteral("ChD_") + level, d("IFA_OT") == 1 ? fixed(code * 0.390625, 1, "%")
-                                            : mv < 0 ? QString("n/a") : fixed(mv, 0, " mV"));
+                                            : mv < 0         ? QString("n/a")
+                                                             : fixed(mv, 0, " mV"));
     }
     put("ChD_IFA_I_GC", fixed(chdIfaGainDb[d("IFA_I_GC")], 2, "dB"));
     put("ChD_IFA_Q_GC", fixed(chdIfaGainDb[d("IFA_Q_GC")], 2, "dB"));
     put("ChD_IFA_I_GCst", QString::number(d("IFA_I_GCst")));
     put("ChD_IFA_Q_GCst", QString::number(d("IFA_Q_GCst")));
     for (const char *lna : {"LNA_AGC_High", "LNA_AGC_Low"})
-        put(QStringLiteral("ChD_") + lna, d(lna) < 56 ? fixed(chdLnaAgcMv[d(lna)], 2, "mV") : "n/a");
+        put(QStringLiteral("ChD_") + lna,
+            d(lna) < 56 ? fixed(chdLnaAgcMv[d(lna)], 2, "mV") : "n/a");
     for (const char *mix : {"MIX_AGC_High", "MIX_AGC_Low"})
-        put(QStringLiteral("ChD_") + mix, d(mix) < 56 ? fixed(chdMixAgcMv[d(mix)], 1, "mV") : "n/a");
+        put(QStringLiteral("ChD_") + mix,
+            d(mix) < 56 ? fixed(chdMixAgcMv[d(mix)], 1, "mV") : "n/a");
     put("ChD_LPF_CF", fixed(chdLpfCutoffMhz[d("LPF_CF")], 1, " MHz"));
     put("ChD_PLL_LF_C1", fixed(19.5 * (d("PLL_LF_C1") + 1), 1, "pF"));
     put("ChD_PLL_LF_C2", fixed(19.5 * (d("PLL_LF_C2") + 1), 1, "pF"));
@@ -163,17 +177,20 @@ QMap<QString, QString> tst_channelboard::expectedReadOuts() const
     put("ChD_QF_UHF_shift", fixed(chdQfUhfShiftDeg[d("QF_UHF_shift")], 2, "\u00b0"));
     put("ChD_QF_VHF_shift", fixed(chdQfVhfShiftDeg[d("QF_VHF_shift")], 2, "\u00b0"));
     const float slope = (band == 0 ? chdQfSlopeS : chdQfSlopeL)[d("QF_S_scale")];
-    put("ChD_QF_LS_shift", fixed((int(d("QF_LS_shift")) - 64) * double(slope) / 64 + 90, 2, "\u00b0"));
+    put("ChD_QF_LS_shift",
+        fixed((int(d("QF_LS_shift")) - 64) * double(slope) / 64 + 90, 2, "\u00b0"));
     const std::array<double, 16> *gains[] = {&chdLnaPstDbS, &chdLnaPstDbL, &chdLnaPstDbUhf,
                                              &chdLnaPstDbVhf, &chdLnaPstDbFm};
     put("ChD_LNA_AGC_PST", fixed((*gains[band])[d("LNA_AGC_PST")], 2, "dB"));
     put("ChD_R_Div", d("R_Div") ? QString::number(d("R_Div")) : "unused");
     put("ChD_RF_AGC_DivR", d("RF_AGC_DivR") ? QString::number(1u << d("RF_AGC_DivR")) : "0");
-    for (const char *bound : {"SAS_LB_1", "SAS_LB_2", "SAS_LB_3", "SAS_UB_1", "SAS_UB_2", "SAS_UB_3"})
+    for (const char *bound :
+         {"SAS_LB_1", "SAS_LB_2", "SAS_LB_3", "SAS_UB_1", "SAS_UB_2", "SAS_UB_3"})
         put(QStringLiteral("ChD_") + bound, fixed(0.1 * d(bound) + 0.4, 1, " V"));
     put("ChD_SAS_SB", fixed(d("SAS_SB"), 2, "pt"));
     const uint trf = d("TRF_RC_regs");
-    const char *const filter[] = {"2340 - 2580", "1170 - 1290", trfBandUhf[trf], trfBandVhf[trf], trfBandFm[trf]};
+    const char *const filter[] = {"2340 - 2580", "1170 - 1290", trfBandUhf[trf], trfBandVhf[trf],
+                                  trfBandFm[trf]};
     put("ChD_TRF_RC_regs", filter[band]);
     return out;
 }
@@ -225,8 +242,10 @@ void tst_channelboard::wholeMapReadOuts()
         const part *record = window->readOuts().value(it.key());
         QVERIFY2(record, qPrintable(it.key()));
         const QString shown = qobject_cast<QLineEdit *>(record->widget)->text();
-        QVERIFY2(shown == it.value(), qPrintable(QString("%1: shows \"%2\", expected \"%3\" (seed %4)")
-                                                     .arg(it.key(), shown, it.value()).arg(seed)));
+        QVERIFY2(shown == it.value(),
+                 qPrintable(QString("%1: shows \"%2\", expected \"%3\" (seed %4)")
+                                .arg(it.key(), shown, it.value())
+                                .arg(seed)));
     }
 }
 

@@ -8,10 +8,13 @@ namespace {
 QString roles(const ChannelControls &c, const EnableSteps &steps)
 {
     const QMap<QString, QString> role{
-        {c.autoSelect, "AS"}, {c.lnaOn, "LO"}, {c.lnaType, "LT"}, {c.lnaTypeCaption, "LC"},
-        {c.iBandwidth, "IB"}, {c.iBandwidthReadOut, "IBR"}, {c.qBandwidth, "QB"},
-        {c.qBandwidthReadOut, "QBR"}, {c.dsmN, "N"}, {c.rDivider, "R"}, {c.iGain, "IG"},
-        {c.iGainReadOut, "IGR"}, {c.qGain, "QG"}, {c.qGainReadOut, "QGR"},
+        {c.autoSelect, "AS"}, {c.lnaOn, "LO"},
+        {c.lnaType, "LT"},    {c.lnaTypeCaption, "LC"},
+        {c.iBandwidth, "IB"}, {c.iBandwidthReadOut, "IBR"},
+        {c.qBandwidth, "QB"}, {c.qBandwidthReadOut, "QBR"},
+        {c.dsmN, "N"},        {c.rDivider, "R"},
+        {c.iGain, "IG"},      {c.iGainReadOut, "IGR"},
+        {c.qGain, "QG"},      {c.qGainReadOut, "QGR"},
     };
     QStringList out;
     for (const EnableStep &step : steps)
@@ -64,20 +67,24 @@ void tst_channelrules::controlNames_data()
     // The object names of the channel columns and expert pages, as the forms carry them.
     const ChannelControls b = channelControls(1);
     const ChannelControls c = channelControls(2);
-    QTest::newRow("A auto select") << channelControls(0).autoSelect << "ZR_ChA_AAD_LNA_SW_ZR7415v2_276_1";
+    QTest::newRow("A auto select")
+        << channelControls(0).autoSelect << "ZR_ChA_AAD_LNA_SW_ZR7415v2_276_1";
     QTest::newRow("B LNA") << b.lnaOn << "ZR_ChB_LNA_ON_ZR7415v2_454_1";
     QTest::newRow("C LNA type") << c.lnaType << "ZR_ChC_LNA_TP_ZR7415v2_631_1";
     QTest::newRow("C LNA caption") << c.lnaTypeCaption << "ChC_LNA_TPLabelG";
     QTest::newRow("B I bandwidth") << b.iBandwidth << "ZR_ChB_LPF_I_BW_ref_ZR7415v2_377_7";
-    QTest::newRow("C Q bandwidth read-out") << c.qBandwidthReadOut << "ChC_LPF_Q_BW_ref_ZR7415v2_Expression";
+    QTest::newRow("C Q bandwidth read-out")
+        << c.qBandwidthReadOut << "ChC_LPF_Q_BW_ref_ZR7415v2_Expression";
     QTest::newRow("B N divider") << b.dsmN << "ZR_ChB_PLL_DSM_N_ZR7415v2_356_12";
     QTest::newRow("C R divider") << c.rDivider << "ZR_ChC_PLL_RDiv_ZR7415v2_523_5";
     QTest::newRow("B gain mode") << b.gainMode << "ZR_ChB_IFA_GC_MD_ZR7415v2_406_1";
     QTest::newRow("C output type") << c.outputType << "ZR_ChC_IFA_OT_ZR7415v2_583_1";
     QTest::newRow("B Q gain") << b.qGain << "ZR_ChB_IFA_Q_Gain_ZR7415v2_430_10";
     QTest::newRow("C I gain read-out") << c.iGainReadOut << "ChC_IFA_I_Gain_ZR7415v2_Expression";
-    QTest::newRow("B LNA1 current") << expertControl(1, "LNA1_CC", 921, 3) << "ZR_ChB_LNA1_CC_ZR7415v2_1225_3";
-    QTest::newRow("C SAS low bound") << expertControl(2, "PLL_SAS_LB", 1091, 5) << "ZR_ChC_PLL_SAS_LB_ZR7415v2_1699_5";
+    QTest::newRow("B LNA1 current")
+        << expertControl(1, "LNA1_CC", 921, 3) << "ZR_ChB_LNA1_CC_ZR7415v2_1225_3";
+    QTest::newRow("C SAS low bound")
+        << expertControl(2, "PLL_SAS_LB", 1091, 5) << "ZR_ChC_PLL_SAS_LB_ZR7415v2_1699_5";
     QTest::newRow("field key") << channelField(2, "QF_shift") << "ChC_QF_shift_ZR7415v2";
 }
 
@@ -120,9 +127,12 @@ void tst_channelrules::detectorInterlock_data()
     // Without automatic selection only the check box itself follows the detector.
     addChannelRows("off, manual", [](QTestData &r) { r << 0u << false << true << "AS-"; });
     addChannelRows("on, manual", [](QTestData &r) { r << 1u << false << false << "AS+"; });
-    addChannelRows("off, auto, LNA on", [](QTestData &r) { r << 0u << true << true << "AS- LO+ LT+ LC+"; });
-    addChannelRows("off, auto, LNA off", [](QTestData &r) { r << 0u << true << false << "AS- LO+ LT- LC-"; });
-    addChannelRows("on, auto, LNA on", [](QTestData &r) { r << 1u << true << true << "AS+ LO- LT- LC-"; });
+    addChannelRows("off, auto, LNA on",
+                   [](QTestData &r) { r << 0u << true << true << "AS- LO+ LT+ LC+"; });
+    addChannelRows("off, auto, LNA off",
+                   [](QTestData &r) { r << 0u << true << false << "AS- LO+ LT- LC-"; });
+    addChannelRows("on, auto, LNA on",
+                   [](QTestData &r) { r << 1u << true << true << "AS+ LO- LT- LC-"; });
 }
 
 void tst_channelrules::detectorInterlock()
@@ -147,9 +157,12 @@ void tst_channelrules::lnaInterlock_data()
     addChannelRows("on, manual", [](QTestData &r) { r << 1u << false << true << "LT+ LC+"; });
     addChannelRows("off, manual", [](QTestData &r) { r << 0u << false << false << "LT- LC-"; });
     // Automatic selection checked: its own enabled state decides, overriding the LNA.
-    addChannelRows("on, auto usable", [](QTestData &r) { r << 1u << true << true << "LT+ LC+ LT- LC-"; });
-    addChannelRows("off, auto disabled", [](QTestData &r) { r << 0u << true << false << "LT- LC- LT+ LC+"; });
-    addChannelRows("on, auto disabled", [](QTestData &r) { r << 1u << true << false << "LT+ LC+ LT+ LC+"; });
+    addChannelRows("on, auto usable",
+                   [](QTestData &r) { r << 1u << true << true << "LT+ LC+ LT- LC-"; });
+    addChannelRows("off, auto disabled",
+                   [](QTestData &r) { r << 0u << true << false << "LT- LC- LT+ LC+"; });
+    addChannelRows("on, auto disabled",
+                   [](QTestData &r) { r << 1u << true << false << "LT+ LC+ LT+ LC+"; });
 }
 
 void tst_channelrules::lnaInterlock()
@@ -194,18 +207,26 @@ void tst_channelrules::modeEnables_data()
     QTest::addColumn<QString>("steps");
 
     addChannelRows("IQ", [](QTestData &r) { r << "sideband" << 0 << 0 << "IB+ IBR+ QB+ QBR+"; });
-    addChannelRows("upper sideband", [](QTestData &r) { r << "sideband" << 1 << 0 << "IB- IBR- QB+ QBR+"; });
-    addChannelRows("lower sideband", [](QTestData &r) { r << "sideband" << 2 << 0 << "IB+ IBR+ QB- QBR-"; });
-    addChannelRows("both sidebands", [](QTestData &r) { r << "sideband" << 3 << 0 << "IB+ IBR+ QB+ QBR+"; });
+    addChannelRows("upper sideband",
+                   [](QTestData &r) { r << "sideband" << 1 << 0 << "IB- IBR- QB+ QBR+"; });
+    addChannelRows("lower sideband",
+                   [](QTestData &r) { r << "sideband" << 2 << 0 << "IB+ IBR+ QB- QBR-"; });
+    addChannelRows("both sidebands",
+                   [](QTestData &r) { r << "sideband" << 3 << 0 << "IB+ IBR+ QB+ QBR+"; });
     addChannelRows("integer-N", [](QTestData &r) { r << "divider" << 0 << 0 << "N+ R+"; });
     addChannelRows("fractional-N", [](QTestData &r) { r << "divider" << 1 << 0 << "N- R-"; });
-    addChannelRows("manual analog", [](QTestData &r) { r << "gain" << 0 << 0 << "IG+ IGR+ QG+ QGR+"; });
-    addChannelRows("manual ADC", [](QTestData &r) { r << "gain" << 0 << 1 << "IG+ IGR+ QG+ QGR+"; });
-    addChannelRows("auto analog", [](QTestData &r) { r << "gain" << 1 << 0 << "IG- IGR- QG- QGR-"; });
+    addChannelRows("manual analog",
+                   [](QTestData &r) { r << "gain" << 0 << 0 << "IG+ IGR+ QG+ QGR+"; });
+    addChannelRows("manual ADC",
+                   [](QTestData &r) { r << "gain" << 0 << 1 << "IG+ IGR+ QG+ QGR+"; });
+    addChannelRows("auto analog",
+                   [](QTestData &r) { r << "gain" << 1 << 0 << "IG- IGR- QG- QGR-"; });
     addChannelRows("auto ADC", [](QTestData &r) { r << "gain" << 1 << 1 << "IG+ IGR+ QG+ QGR+"; });
     // Signed: a combo box without a current item (-1) is below every index.
-    addChannelRows("no output item", [](QTestData &r) { r << "gain" << 0 << -1 << "IG- IGR- QG- QGR-"; });
-    addChannelRows("no mode item", [](QTestData &r) { r << "gain" << -1 << 0 << "IG+ IGR+ QG+ QGR+"; });
+    addChannelRows("no output item",
+                   [](QTestData &r) { r << "gain" << 0 << -1 << "IG- IGR- QG- QGR-"; });
+    addChannelRows("no mode item",
+                   [](QTestData &r) { r << "gain" << -1 << 0 << "IG+ IGR+ QG+ QGR+"; });
 }
 
 void tst_channelrules::modeEnables()
@@ -256,12 +277,18 @@ void tst_channelrules::expertSecondField_data()
 
     QTest::newRow("A LNA1 needs nothing") << 0 << int(ExpertReadOut::Lna1Current) << "";
     QTest::newRow("B loop R1 needs nothing") << 1 << int(ExpertReadOut::LoopR1) << "";
-    QTest::newRow("A SAS ADC out") << 0 << int(ExpertReadOut::SasAdcOut) << "ChA_PLL_SAS_DAC_FS_ZR7415v2";
-    QTest::newRow("B SAS DAC in") << 1 << int(ExpertReadOut::SasDacIn) << "ChB_PLL_SAS_DAC_FS_ZR7415v2";
-    QTest::newRow("C SAS high") << 2 << int(ExpertReadOut::SasHighBound) << "ChC_PLL_SAS_DAC_FS_ZR7415v2";
-    QTest::newRow("C SAS low") << 2 << int(ExpertReadOut::SasLowBound) << "ChC_PLL_SAS_DAC_FS_ZR7415v2";
-    QTest::newRow("B ADC time constant") << 1 << int(ExpertReadOut::SasAdcTimeConstant) << "Fx_ZR7415v2";
-    QTest::newRow("C band time constant") << 2 << int(ExpertReadOut::SasBandTimeConstant) << "Fx_ZR7415v2";
+    QTest::newRow("A SAS ADC out")
+        << 0 << int(ExpertReadOut::SasAdcOut) << "ChA_PLL_SAS_DAC_FS_ZR7415v2";
+    QTest::newRow("B SAS DAC in") << 1 << int(ExpertReadOut::SasDacIn)
+                                  << "ChB_PLL_SAS_DAC_FS_ZR7415v2";
+    QTest::newRow("C SAS high") << 2 << int(ExpertReadOut::SasHighBound)
+                                << "ChC_PLL_SAS_DAC_FS_ZR7415v2";
+    QTest::newRow("C SAS low") << 2 << int(ExpertReadOut::SasLowBound)
+                               << "ChC_PLL_SAS_DAC_FS_ZR7415v2";
+    QTest::newRow("B ADC time constant")
+        << 1 << int(ExpertReadOut::SasAdcTimeConstant) << "Fx_ZR7415v2";
+    QTest::newRow("C band time constant")
+        << 2 << int(ExpertReadOut::SasBandTimeConstant) << "Fx_ZR7415v2";
 }
 
 void tst_channelrules::expertSecondField()

@@ -41,7 +41,10 @@ QString expertName(int channel, const char *base, int firstBitOfA, int width)
 
 QString chd(const char *field, int firstBit, int width)
 {
-    return QStringLiteral("ZR_%1_ZR7415v2_%2_%3").arg(QLatin1String(field)).arg(firstBit).arg(width);
+    return QStringLiteral("ZR_%1_ZR7415v2_%2_%3")
+        .arg(QLatin1String(field))
+        .arg(firstBit)
+        .arg(width);
 }
 
 const QString ChdFlo = chd("ChD_Flo", 697, 23);
@@ -264,7 +267,8 @@ void tst_channelwindow::keysMatchOneField()
             const QString expected = key.endsWith("_ZR7415v2") ? key : key + "_ZR7415v2";
             QVERIFY2(matches == QStringList{expected},
                      qPrintable(QString("rule %1 key %2 matches %3")
-                                    .arg(rule.number).arg(key, matches.join(", "))));
+                                    .arg(rule.number)
+                                    .arg(key, matches.join(", "))));
         }
     }
 }
@@ -314,18 +318,24 @@ void tst_channelwindow::readOuts_data()
         row("antenna on", {step(antenna, 1)}, "AAD_WORK", "connected ");
         row("phase 0", {step(mainName(ch, "QF_shift", 282, 6), 0)}, "QF_shift", "74.1" + Deg);
         row("phase 63", {step(mainName(ch, "QF_shift", 282, 6), 63)}, "QF_shift", "104.9" + Deg);
-        row("I bandwidth 127", {step(mainName(ch, "LPF_I_BW_ref", 201, 7), 127)}, "LPF_I_BW_ref", "37.1 MHz");
-        row("Q bandwidth 0", {step(mainName(ch, "LPF_Q_BW_ref", 209, 7), 0)}, "LPF_Q_BW_ref", "8.9 MHz");
+        row("I bandwidth 127", {step(mainName(ch, "LPF_I_BW_ref", 201, 7), 127)}, "LPF_I_BW_ref",
+            "37.1 MHz");
+        row("Q bandwidth 0", {step(mainName(ch, "LPF_Q_BW_ref", 209, 7), 0)}, "LPF_Q_BW_ref",
+            "8.9 MHz");
 
         // The gain text follows both combo boxes as they stand when the gain code changes.
         const QString mode = mainName(ch, "IFA_GC_MD", 230, 1);
         const QString output = mainName(ch, "IFA_OT", 231, 1);
         const QString iGain = mainName(ch, "IFA_I_Gain", 238, 10);
         const QString qGain = mainName(ch, "IFA_Q_Gain", 254, 10);
-        row("I gain auto ADC", {step(mode, 1), step(output, 1), step(iGain, 8)}, "IFA_I_Gain", "0.8%");
-        row("Q gain auto ADC", {step(mode, 1), step(output, 1), step(qGain, 1023)}, "IFA_Q_Gain", "96.0%");
-        row("Q gain manual ADC", {step(mode, 0), step(output, 1), step(qGain, 256)}, "IFA_Q_Gain", "8.1dB");
-        row("I gain auto analog", {step(mode, 1), step(output, 0), step(iGain, 0)}, "IFA_I_Gain", "1.7dB");
+        row("I gain auto ADC", {step(mode, 1), step(output, 1), step(iGain, 8)}, "IFA_I_Gain",
+            "0.8%");
+        row("Q gain auto ADC", {step(mode, 1), step(output, 1), step(qGain, 1023)}, "IFA_Q_Gain",
+            "96.0%");
+        row("Q gain manual ADC", {step(mode, 0), step(output, 1), step(qGain, 256)}, "IFA_Q_Gain",
+            "8.1dB");
+        row("I gain auto analog", {step(mode, 1), step(output, 0), step(iGain, 0)}, "IFA_I_Gain",
+            "1.7dB");
 
         const auto expert = [&](const char *base, int firstBit, int width, int value) {
             return step(expertName(ch, base, firstBit, width), value);
@@ -365,44 +375,64 @@ void tst_channelwindow::readOuts_data()
         QTest::newRow(name) << steps << QString::fromLatin1(key) + "_ZR7415v2" << text;
     };
     row("D ADC TC 0", {step(chd("ChD_IFA_AGC_ADC_TC", 2176, 4), 0)}, "ChD_IFA_AGC_ADC_TC", "1");
-    row("D ADC TC 15", {step(chd("ChD_IFA_AGC_ADC_TC", 2176, 4), 15)}, "ChD_IFA_AGC_ADC_TC", "32768");
+    row("D ADC TC 15", {step(chd("ChD_IFA_AGC_ADC_TC", 2176, 4), 15)}, "ChD_IFA_AGC_ADC_TC",
+        "32768");
     row("D AGC TC 0", {step(chd("ChD_IFA_AGC_TC", 2180, 4), 0)}, "ChD_IFA_AGC_TC", "1");
     row("D AGC TC 15", {step(chd("ChD_IFA_AGC_TC", 2180, 4), 15)}, "ChD_IFA_AGC_TC", "32768");
-    row("D I high % 255", {step(ChdOutput, 1), step(chd("ChD_IFA_I_AGC_HL", 784, 8), 255)}, "ChD_IFA_I_AGC_HL", "99.6%");
-    row("D I high % 0", {step(ChdOutput, 1), step(chd("ChD_IFA_I_AGC_HL", 784, 8), 0)}, "ChD_IFA_I_AGC_HL", "0.0%");
-    row("D I low mV 0", {step(ChdOutput, 0), step(chd("ChD_IFA_I_AGC_LL", 792, 8), 0)}, "ChD_IFA_I_AGC_LL", "0 mV");
-    row("D Q low mV 226", {step(ChdOutput, 0), step(chd("ChD_IFA_Q_AGC_LL", 808, 8), 226)}, "ChD_IFA_Q_AGC_LL", "601 mV");
-    row("D Q high mV 227", {step(ChdOutput, 0), step(chd("ChD_IFA_Q_AGC_HL", 800, 8), 227)}, "ChD_IFA_Q_AGC_HL", "n/a");
-    row("D Q high mV 255", {step(ChdOutput, 0), step(chd("ChD_IFA_Q_AGC_HL", 800, 8), 255)}, "ChD_IFA_Q_AGC_HL", "n/a");
+    row("D I high % 255", {step(ChdOutput, 1), step(chd("ChD_IFA_I_AGC_HL", 784, 8), 255)},
+        "ChD_IFA_I_AGC_HL", "99.6%");
+    row("D I high % 0", {step(ChdOutput, 1), step(chd("ChD_IFA_I_AGC_HL", 784, 8), 0)},
+        "ChD_IFA_I_AGC_HL", "0.0%");
+    row("D I low mV 0", {step(ChdOutput, 0), step(chd("ChD_IFA_I_AGC_LL", 792, 8), 0)},
+        "ChD_IFA_I_AGC_LL", "0 mV");
+    row("D Q low mV 226", {step(ChdOutput, 0), step(chd("ChD_IFA_Q_AGC_LL", 808, 8), 226)},
+        "ChD_IFA_Q_AGC_LL", "601 mV");
+    row("D Q high mV 227", {step(ChdOutput, 0), step(chd("ChD_IFA_Q_AGC_HL", 800, 8), 227)},
+        "ChD_IFA_Q_AGC_HL", "n/a");
+    row("D Q high mV 255", {step(ChdOutput, 0), step(chd("ChD_IFA_Q_AGC_HL", 800, 8), 255)},
+        "ChD_IFA_Q_AGC_HL", "n/a");
     row("D I gain 31", {step(chd("ChD_IFA_I_GC", 759, 9), 31)}, "ChD_IFA_I_GC", "-0.87dB");
     row("D I gain 32", {step(chd("ChD_IFA_I_GC", 759, 9), 32)}, "ChD_IFA_I_GC", "-1.34dB");
     row("D Q gain 511", {step(chd("ChD_IFA_Q_GC", 775, 9), 511)}, "ChD_IFA_Q_GC", "73.74dB");
     row("D I gain state", {step(chd("ChD_IFA_I_GCst", 663, 9), 5)}, "ChD_IFA_I_GCst", "5");
     row("D Q gain state", {step(chd("ChD_IFA_Q_GCst", 679, 9), 511)}, "ChD_IFA_Q_GCst", "511");
-    row("D LNA AGC high 55", {step(chd("ChD_LNA_AGC_High", 1890, 6), 55)}, "ChD_LNA_AGC_High", "306.00mV");
-    row("D LNA AGC high 56", {step(chd("ChD_LNA_AGC_High", 1890, 6), 56)}, "ChD_LNA_AGC_High", "n/a");
-    row("D LNA AGC low 0", {step(chd("ChD_LNA_AGC_Low", 1898, 6), 0)}, "ChD_LNA_AGC_Low", "43.86mV");
+    row("D LNA AGC high 55", {step(chd("ChD_LNA_AGC_High", 1890, 6), 55)}, "ChD_LNA_AGC_High",
+        "306.00mV");
+    row("D LNA AGC high 56", {step(chd("ChD_LNA_AGC_High", 1890, 6), 56)}, "ChD_LNA_AGC_High",
+        "n/a");
+    row("D LNA AGC low 0", {step(chd("ChD_LNA_AGC_Low", 1898, 6), 0)}, "ChD_LNA_AGC_Low",
+        "43.86mV");
     row("D LNA AGC low 63", {step(chd("ChD_LNA_AGC_Low", 1898, 6), 63)}, "ChD_LNA_AGC_Low", "n/a");
-    row("D mixer AGC high 55", {step(chd("ChD_MIX_AGC_High", 1962, 6), 55)}, "ChD_MIX_AGC_High", "301.0mV");
-    row("D mixer AGC high 56", {step(chd("ChD_MIX_AGC_High", 1962, 6), 56)}, "ChD_MIX_AGC_High", "n/a");
-    row("D mixer AGC low 0", {step(chd("ChD_MIX_AGC_Low", 1970, 6), 0)}, "ChD_MIX_AGC_Low", "21.0mV");
-    row("D mixer AGC low 56", {step(chd("ChD_MIX_AGC_Low", 1970, 6), 56)}, "ChD_MIX_AGC_Low", "n/a");
+    row("D mixer AGC high 55", {step(chd("ChD_MIX_AGC_High", 1962, 6), 55)}, "ChD_MIX_AGC_High",
+        "301.0mV");
+    row("D mixer AGC high 56", {step(chd("ChD_MIX_AGC_High", 1962, 6), 56)}, "ChD_MIX_AGC_High",
+        "n/a");
+    row("D mixer AGC low 0", {step(chd("ChD_MIX_AGC_Low", 1970, 6), 0)}, "ChD_MIX_AGC_Low",
+        "21.0mV");
+    row("D mixer AGC low 56", {step(chd("ChD_MIX_AGC_Low", 1970, 6), 56)}, "ChD_MIX_AGC_Low",
+        "n/a");
     row("D cut-off 0", {step(chd("ChD_LPF_CF", 736, 8), 0)}, "ChD_LPF_CF", "2.6 MHz");
     row("D C1 0", {step(chd("ChD_PLL_LF_C1", 2051, 5), 0)}, "ChD_PLL_LF_C1", "19.5pF");
     row("D C2 31", {step(chd("ChD_PLL_LF_C2", 2059, 5), 31)}, "ChD_PLL_LF_C2", "624.0pF");
     row("D R1 0", {step(chd("ChD_PLL_LF_R1", 2067, 5), 0)}, "ChD_PLL_LF_R1", "2kOhm");
     row("D R1 31", {step(chd("ChD_PLL_LF_R1", 2067, 5), 31)}, "ChD_PLL_LF_R1", "64kOhm");
-    row("D FM phase 32", {step(chd("ChD_QF_FM_shift", 826, 6), 32)}, "ChD_QF_FM_shift", "90.00" + Deg);
-    row("D VHF phase 0", {step(chd("ChD_QF_VHF_shift", 834, 6), 0)}, "ChD_QF_VHF_shift", "76.00" + Deg);
-    row("D UHF phase 63", {step(chd("ChD_QF_UHF_shift", 842, 6), 63)}, "ChD_QF_UHF_shift", "105.70" + Deg);
+    row("D FM phase 32", {step(chd("ChD_QF_FM_shift", 826, 6), 32)}, "ChD_QF_FM_shift",
+        "90.00" + Deg);
+    row("D VHF phase 0", {step(chd("ChD_QF_VHF_shift", 834, 6), 0)}, "ChD_QF_VHF_shift",
+        "76.00" + Deg);
+    row("D UHF phase 63", {step(chd("ChD_QF_UHF_shift", 842, 6), 63)}, "ChD_QF_UHF_shift",
+        "105.70" + Deg);
     row("D R divider 0", {step(chd("ChD_R_Div", 2000, 5), 0)}, "ChD_R_Div", "unused");
     row("D R divider 1", {step(chd("ChD_R_Div", 2000, 5), 1)}, "ChD_R_Div", "1");
     row("D R divider 31", {step(chd("ChD_R_Div", 2000, 5), 31)}, "ChD_R_Div", "31");
     row("D AGC divider 0", {step(chd("ChD_RF_AGC_DivR", 1876, 4), 0)}, "ChD_RF_AGC_DivR", "0");
     row("D AGC divider 1", {step(chd("ChD_RF_AGC_DivR", 1876, 4), 1)}, "ChD_RF_AGC_DivR", "2");
-    row("D AGC divider 15", {step(chd("ChD_RF_AGC_DivR", 1876, 4), 15)}, "ChD_RF_AGC_DivR", "32768");
-    row("D SAS LB 1 on all statuses", {step(chd("ChD_SAS_LB_1", 2108, 4), 0)}, "ChD_SAS_LB_1", "0.4 V");
-    row("D SAS UB 1 on all statuses", {step(chd("ChD_SAS_UB_1", 2104, 4), 15)}, "ChD_SAS_UB_1", "1.9 V");
+    row("D AGC divider 15", {step(chd("ChD_RF_AGC_DivR", 1876, 4), 15)}, "ChD_RF_AGC_DivR",
+        "32768");
+    row("D SAS LB 1 on all statuses", {step(chd("ChD_SAS_LB_1", 2108, 4), 0)}, "ChD_SAS_LB_1",
+        "0.4 V");
+    row("D SAS UB 1 on all statuses", {step(chd("ChD_SAS_UB_1", 2104, 4), 15)}, "ChD_SAS_UB_1",
+        "1.9 V");
     row("D SAS UB 2 0", {step(chd("ChD_SAS_UB_2", 2112, 4), 0)}, "ChD_SAS_UB_2", "0.4 V");
     row("D SAS UB 2 15", {step(chd("ChD_SAS_UB_2", 2112, 4), 15)}, "ChD_SAS_UB_2", "1.9 V");
     row("D SAS LB 2", {step(chd("ChD_SAS_LB_2", 2116, 4), 5)}, "ChD_SAS_LB_2", "0.9 V");
@@ -413,30 +443,43 @@ void tst_channelwindow::readOuts_data()
     // The band of ChD_Flo at each threshold and one kHz above it.
     const QString rfGain = chd("ChD_LNA_AGC_PST", 729, 4);
     const QString filter = chd("ChD_TRF_RC_regs", 1908, 4);
-    const struct { int flo; const char *gain; const char *band; } bands[] = {
-        {1820001, "-11.30dB", "2340 - 2580"},    {1820000, "-12.00dB", "1170 - 1290"},
-        {1160001, "-12.00dB", "1170 - 1290"},    {1160000, "-16.50dB", "803.97 862.00"},
-        {350001, "-16.50dB", "803.97 862.00"},   {350000, "-11.80dB", "214.87 240.00"},
-        {130001, "-11.80dB", "214.87 240.00"},   {130000, "-15.80dB", "104.50 110.00"},
+    const struct
+    {
+        int flo;
+        const char *gain;
+        const char *band;
+    } bands[] = {
+        {1820001, "-11.30dB", "2340 - 2580"},  {1820000, "-12.00dB", "1170 - 1290"},
+        {1160001, "-12.00dB", "1170 - 1290"},  {1160000, "-16.50dB", "803.97 862.00"},
+        {350001, "-16.50dB", "803.97 862.00"}, {350000, "-11.80dB", "214.87 240.00"},
+        {130001, "-11.80dB", "214.87 240.00"}, {130000, "-15.80dB", "104.50 110.00"},
         {0, "-15.80dB", "104.50 110.00"},
     };
     for (const auto &b : bands) {
-        QTest::addRow("D RF gain at %d", b.flo)
-            << QStringList{step(ChdFlo, b.flo), step(rfGain, 0)} << "ChD_LNA_AGC_PST_ZR7415v2" << b.gain;
-        QTest::addRow("D filter at %d", b.flo)
-            << QStringList{step(ChdFlo, b.flo), step(filter, 0)} << "ChD_TRF_RC_regs_ZR7415v2" << b.band;
+        QTest::addRow("D RF gain at %d", b.flo) << QStringList{step(ChdFlo, b.flo), step(rfGain, 0)}
+                                                << "ChD_LNA_AGC_PST_ZR7415v2" << b.gain;
+        QTest::addRow("D filter at %d", b.flo) << QStringList{step(ChdFlo, b.flo), step(filter, 0)}
+                                               << "ChD_TRF_RC_regs_ZR7415v2" << b.band;
     }
     row("D filter UHF 8", {step(ChdFlo, 600000), step(filter, 8)}, "ChD_TRF_RC_regs", "-");
-    row("D filter VHF 15", {step(ChdFlo, 200000), step(filter, 15)}, "ChD_TRF_RC_regs", "160.00 171.69");
-    row("D filter FM 15", {step(ChdFlo, 100000), step(filter, 15)}, "ChD_TRF_RC_regs", "65.00 71.50");
+    row("D filter VHF 15", {step(ChdFlo, 200000), step(filter, 15)}, "ChD_TRF_RC_regs",
+        "160.00 171.69");
+    row("D filter FM 15", {step(ChdFlo, 100000), step(filter, 15)}, "ChD_TRF_RC_regs",
+        "65.00 71.50");
     row("D RF gain VHF 15", {step(ChdFlo, 200000), step(rfGain, 15)}, "ChD_LNA_AGC_PST", "28.80dB");
 
     // L/S phase: the code counts from 64 as a signed number; S band above 1820000 only.
     const QString ls = chd("ChD_QF_LS_shift", 849, 7);
-    const struct { int flo; int scale; int code; const char *text; } phases[] = {
-        {1820001, 0, 0, "81.20"},  {1820001, 3, 0, "69.90"},  {1820001, 2, 127, "106.05"},
-        {1820001, 1, 64, "90.00"}, {1820000, 0, 0, "84.10"},  {1820000, 3, 127, "101.42"},
-        {1820000, 2, 64, "90.00"}, {0, 3, 127, "101.42"},     {0, 0, 64, "90.00"},
+    const struct
+    {
+        int flo;
+        int scale;
+        int code;
+        const char *text;
+    } phases[] = {
+        {1820001, 0, 0, "81.20"},  {1820001, 3, 0, "69.90"}, {1820001, 2, 127, "106.05"},
+        {1820001, 1, 64, "90.00"}, {1820000, 0, 0, "84.10"}, {1820000, 3, 127, "101.42"},
+        {1820000, 2, 64, "90.00"}, {0, 3, 127, "101.42"},    {0, 0, 64, "90.00"},
     };
     for (const auto &ph : phases)
         QTest::addRow("D L/S phase %d at %d scale %d", ph.code, ph.flo, ph.scale)
@@ -462,7 +505,11 @@ void tst_channelwindow::lnaInterlockOrder_data()
 
     // From the detector, automatic selection and LNA all unchecked and every control enabled.
     // Letters: D detector, S automatic selection, L LNA; upper case checks, lower case unchecks.
-    const struct { const char *changes; const char *states; } orders[] = {
+    const struct
+    {
+        const char *changes;
+        const char *states;
+    } orders[] = {
         {"D S L", "+ - - -"},
         {"S D L", "+ - - -"},
         {"L S", "+ - - -"},
@@ -527,15 +574,20 @@ void tst_channelwindow::modeEnables_data()
         const QByteArray p = channelPrefix(ch).toLatin1();
         const ChannelControls c = channelControls(ch);
         const QString ppf = mainName(ch, "PPF_MODE", 134, 2);
-        const QStringList bandwidth{c.iBandwidth, c.iBandwidthReadOut, c.qBandwidth, c.qBandwidthReadOut};
+        const QStringList bandwidth{c.iBandwidth, c.iBandwidthReadOut, c.qBandwidth,
+                                    c.qBandwidthReadOut};
         QTest::addRow("%s IQ", p.data()) << QStringList{step(ppf, 0)} << bandwidth << "+ + + +";
-        QTest::addRow("%s upper sideband", p.data()) << QStringList{step(ppf, 1)} << bandwidth << "- - + +";
-        QTest::addRow("%s lower sideband", p.data()) << QStringList{step(ppf, 2)} << bandwidth << "+ + - -";
-        QTest::addRow("%s both sidebands", p.data()) << QStringList{step(ppf, 3)} << bandwidth << "+ + + +";
+        QTest::addRow("%s upper sideband", p.data())
+            << QStringList{step(ppf, 1)} << bandwidth << "- - + +";
+        QTest::addRow("%s lower sideband", p.data())
+            << QStringList{step(ppf, 2)} << bandwidth << "+ + - -";
+        QTest::addRow("%s both sidebands", p.data())
+            << QStringList{step(ppf, 3)} << bandwidth << "+ + + +";
 
         const QString pll = mainName(ch, "PLL_DIV_MD", 167, 1);
         const QStringList dividers{c.dsmN, c.rDivider};
-        QTest::addRow("%s fractional-N", p.data()) << QStringList{step(pll, 1)} << dividers << "- -";
+        QTest::addRow("%s fractional-N", p.data())
+            << QStringList{step(pll, 1)} << dividers << "- -";
         QTest::addRow("%s integer-N", p.data()) << QStringList{step(pll, 0)} << dividers << "+ +";
 
         // Either combo box runs the rule, which reads both as they stand.
@@ -553,13 +605,18 @@ void tst_channelwindow::modeEnables_data()
     }
 
     const QString ifMode = chd("ChD_IFA_AGC_MD", 750, 2);
-    const QStringList ifControls{
-        chd("ChD_IFA_I_GC", 759, 9), "ChD_IFA_I_GC_ZR7415v2_Expression",
-        chd("ChD_IFA_Q_GC", 775, 9), "ChD_IFA_Q_GC_ZR7415v2_Expression",
-        chd("ChD_IFA_Q_AGC_LL", 808, 8), chd("ChD_IFA_I_AGC_LL", 792, 8),
-        "ChD_IFA_Q_AGC_LL_ZR7415v2_Expression", "ChD_IFA_I_AGC_LL_ZR7415v2_Expression",
-        chd("ChD_IFA_Q_AGC_HL", 800, 8), chd("ChD_IFA_I_AGC_HL", 784, 8),
-        "ChD_IFA_Q_AGC_HL_ZR7415v2_Expression", "ChD_IFA_I_AGC_HL_ZR7415v2_Expression"};
+    const QStringList ifControls{chd("ChD_IFA_I_GC", 759, 9),
+                                 "ChD_IFA_I_GC_ZR7415v2_Expression",
+                                 chd("ChD_IFA_Q_GC", 775, 9),
+                                 "ChD_IFA_Q_GC_ZR7415v2_Expression",
+                                 chd("ChD_IFA_Q_AGC_LL", 808, 8),
+                                 chd("ChD_IFA_I_AGC_LL", 792, 8),
+                                 "ChD_IFA_Q_AGC_LL_ZR7415v2_Expression",
+                                 "ChD_IFA_I_AGC_LL_ZR7415v2_Expression",
+                                 chd("ChD_IFA_Q_AGC_HL", 800, 8),
+                                 chd("ChD_IFA_I_AGC_HL", 784, 8),
+                                 "ChD_IFA_Q_AGC_HL_ZR7415v2_Expression",
+                                 "ChD_IFA_I_AGC_HL_ZR7415v2_Expression"};
     const QString manual = "+ + + + - - - - - - - -";
     const QString agc = "- - - - + + + + + + + +";
     QTest::newRow("D IF manual 0") << QStringList{step(ifMode, 0)} << ifControls << manual;
@@ -568,7 +625,8 @@ void tst_channelwindow::modeEnables_data()
     QTest::newRow("D IF auto") << QStringList{step(ifMode, 3)} << ifControls << agc;
 
     const QString rfMode = chd("ChD_RF_AGC_MODE", 734, 2);
-    const QStringList rfControls{chd("ChD_LNA_AGC_PST", 729, 4), "ChD_LNA_AGC_PST_ZR7415v2_Expression"};
+    const QStringList rfControls{chd("ChD_LNA_AGC_PST", 729, 4),
+                                 "ChD_LNA_AGC_PST_ZR7415v2_Expression"};
     QTest::newRow("D RF manual") << QStringList{step(rfMode, 0)} << rfControls << "+ +";
     QTest::newRow("D RF auto") << QStringList{step(rfMode, 1)} << rfControls << "- -";
     QTest::newRow("D RF external loop") << QStringList{step(rfMode, 2)} << rfControls << "- -";
@@ -600,25 +658,32 @@ void tst_channelwindow::staleUntilOwnRule_data()
         const QString tc = expertName(ch, "PLL_SAS_ADC_TC", 1083, 5);
         QTest::addRow("%s time constant and Fx", p.data())
             << QStringList{step(Fx, 32000), step(tc, 10)} << step(Fx, 16000) << step(tc, 10)
-            << channelField(ch, "PLL_SAS_ADC_TC") << "4.10 ms" << "8.19 ms";
+            << channelField(ch, "PLL_SAS_ADC_TC") << "4.10 ms"
+            << "8.19 ms";
         const QString fs = expertName(ch, "PLL_SAS_DAC_FS", 1074, 1);
         const QString hb = expertName(ch, "PLL_SAS_HB", 1099, 5);
         QTest::addRow("%s SAS voltage and full scale", p.data())
             << QStringList{step(fs, 1), step(hb, 31)} << step(fs, 0) << step(hb, 31)
-            << channelField(ch, "PLL_SAS_HB") << "1.00*VCC V" << "2.42V";
+            << channelField(ch, "PLL_SAS_HB") << "1.00*VCC V"
+            << "2.42V";
     }
     const QString filter = chd("ChD_TRF_RC_regs", 1908, 4);
-    QTest::newRow("D filter and band") << QStringList{step(ChdFlo, 100000), step(filter, 0)}
-        << step(ChdFlo, 2000000) << step(filter, 0) << "ChD_TRF_RC_regs_ZR7415v2"
-        << "104.50 110.00" << "2340 - 2580";
+    QTest::newRow("D filter and band")
+        << QStringList{step(ChdFlo, 100000), step(filter, 0)} << step(ChdFlo, 2000000)
+        << step(filter, 0) << "ChD_TRF_RC_regs_ZR7415v2"
+        << "104.50 110.00"
+        << "2340 - 2580";
     const QString rfGain = chd("ChD_LNA_AGC_PST", 729, 4);
-    QTest::newRow("D RF gain and band") << QStringList{step(ChdFlo, 100000), step(rfGain, 0)}
-        << step(ChdFlo, 2000000) << step(rfGain, 0) << "ChD_LNA_AGC_PST_ZR7415v2"
-        << "-15.80dB" << "-11.30dB";
+    QTest::newRow("D RF gain and band")
+        << QStringList{step(ChdFlo, 100000), step(rfGain, 0)} << step(ChdFlo, 2000000)
+        << step(rfGain, 0) << "ChD_LNA_AGC_PST_ZR7415v2"
+        << "-15.80dB"
+        << "-11.30dB";
     const QString ls = chd("ChD_QF_LS_shift", 849, 7);
     QTest::newRow("D L/S phase and scale")
         << QStringList{step(ChdFlo, 2000000), step(ChdScale, 0), step(ls, 0)} << step(ChdScale, 3)
-        << step(ls, 0) << "ChD_QF_LS_shift_ZR7415v2" << "81.20" + Deg << "69.90" + Deg;
+        << step(ls, 0) << "ChD_QF_LS_shift_ZR7415v2"
+        << "81.20" + Deg << "69.90" + Deg;
 }
 
 void tst_channelwindow::staleUntilOwnRule()

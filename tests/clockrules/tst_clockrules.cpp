@@ -67,37 +67,60 @@ void tst_clockrules::amplitudeItems_data()
     QTest::addColumn<QStringList>("items");
 
     // ECL from a PLL: the quotient of LO and divider picks the set, 50000 kHz is already high.
-    QTest::newRow("ECL PLL A just below") << 1u << 0u << 0u << 199999u << 0u << 0u << 4u << 1 << LowSet;
-    QTest::newRow("ECL PLL A at 50000") << 1u << 0u << 0u << 200000u << 0u << 0u << 4u << 1 << HighSet;
-    QTest::newRow("ECL PLL B uses ChB") << 1u << 1u << 0u << 0u << 500000u << 0u << 10u << 1 << HighSet;
-    QTest::newRow("ECL PLL B quotient floored") << 1u << 1u << 0u << 0u << 499995u << 0u << 10u << 1 << LowSet;
-    QTest::newRow("ECL PLL B just below") << 1u << 1u << 0u << 999999u << 499999u << 999999u << 10u << 1 << LowSet;
-    QTest::newRow("ECL PLL C divider 0 counts as 4") << 1u << 2u << 0u << 0u << 0u << 200000u << 0u << 1 << HighSet;
-    QTest::newRow("ECL PLL C divider 3 counts as 4") << 1u << 2u << 0u << 0u << 0u << 199999u << 3u << 1 << LowSet;
-    QTest::newRow("ECL PLL A Fx ignored") << 1u << 0u << 65535u << 100u << 0u << 0u << 4u << 1 << LowSet;
-    QTest::newRow("ECL TCXO 49999") << 1u << 3u << 49999u << 999999u << 0u << 0u << 4u << 1 << LowSet;
+    QTest::newRow("ECL PLL A just below")
+        << 1u << 0u << 0u << 199999u << 0u << 0u << 4u << 1 << LowSet;
+    QTest::newRow("ECL PLL A at 50000")
+        << 1u << 0u << 0u << 200000u << 0u << 0u << 4u << 1 << HighSet;
+    QTest::newRow("ECL PLL B uses ChB")
+        << 1u << 1u << 0u << 0u << 500000u << 0u << 10u << 1 << HighSet;
+    QTest::newRow("ECL PLL B quotient floored")
+        << 1u << 1u << 0u << 0u << 499995u << 0u << 10u << 1 << LowSet;
+    QTest::newRow("ECL PLL B just below")
+        << 1u << 1u << 0u << 999999u << 499999u << 999999u << 10u << 1 << LowSet;
+    QTest::newRow("ECL PLL C divider 0 counts as 4")
+        << 1u << 2u << 0u << 0u << 0u << 200000u << 0u << 1 << HighSet;
+    QTest::newRow("ECL PLL C divider 3 counts as 4")
+        << 1u << 2u << 0u << 0u << 0u << 199999u << 3u << 1 << LowSet;
+    QTest::newRow("ECL PLL A Fx ignored")
+        << 1u << 0u << 65535u << 100u << 0u << 0u << 4u << 1 << LowSet;
+    QTest::newRow("ECL TCXO 49999")
+        << 1u << 3u << 49999u << 999999u << 0u << 0u << 4u << 1 << LowSet;
     QTest::newRow("ECL TCXO 50000") << 1u << 3u << 50000u << 0u << 0u << 0u << 4u << 1 << HighSet;
     QTest::newRow("ECL external") << 1u << 4u << 0u << 0u << 0u << 0u << 4u << 1 << ExternalSet;
-    QTest::newRow("ECL unknown source 5") << 1u << 5u << 0u << 0u << 0u << 0u << 4u << 1 << QStringList();
-    QTest::newRow("ECL unknown source 7") << 1u << 7u << 60000u << 0u << 0u << 0u << 4u << 1 << QStringList();
+    QTest::newRow("ECL unknown source 5")
+        << 1u << 5u << 0u << 0u << 0u << 0u << 4u << 1 << QStringList();
+    QTest::newRow("ECL unknown source 7")
+        << 1u << 7u << 60000u << 0u << 0u << 0u << 4u << 1 << QStringList();
     QTest::newRow("LVDS PLL A") << 2u << 0u << 0u << 100u << 0u << 0u << 4u << 1 << LvdsSet;
     QTest::newRow("LVDS TCXO high") << 2u << 3u << 60000u << 0u << 0u << 0u << 4u << 1 << LvdsSet;
     QTest::newRow("LVDS unknown source") << 2u << 6u << 0u << 0u << 0u << 0u << 4u << 1 << LvdsSet;
     QTest::newRow("CMOS") << 0u << 3u << 60000u << 0u << 0u << 0u << 4u << 0 << QStringList();
-    QTest::newRow("high resistance") << 3u << 0u << 0u << 200000u << 0u << 0u << 4u << 0 << QStringList();
-    QTest::newRow("output type beyond the field") << 4u << 3u << 60000u << 0u << 0u << 0u << 4u << -1 << QStringList();
+    QTest::newRow("high resistance")
+        << 3u << 0u << 0u << 200000u << 0u << 0u << 4u << 0 << QStringList();
+    QTest::newRow("output type beyond the field")
+        << 4u << 3u << 60000u << 0u << 0u << 0u << 4u << -1 << QStringList();
 }
 
 void tst_clockrules::amplitudeItems()
 {
-    QFETCH(uint, outputType); QFETCH(uint, source); QFETCH(uint, fx);
-    QFETCH(uint, loA); QFETCH(uint, loB); QFETCH(uint, loC); QFETCH(uint, divider);
-    QFETCH(int, enabled); QFETCH(QStringList, items);
+    QFETCH(uint, outputType);
+    QFETCH(uint, source);
+    QFETCH(uint, fx);
+    QFETCH(uint, loA);
+    QFETCH(uint, loB);
+    QFETCH(uint, loC);
+    QFETCH(uint, divider);
+    QFETCH(int, enabled);
+    QFETCH(QStringList, items);
 
     FakeFields fields;
-    fields.values = {{"CLK_OUT_TP_ZR7415v2", outputType}, {"CLK_SOURCE_ZR7415v2", source},
-                     {"Fx_ZR7415v2", fx}, {"ChA_Flo_ZR7415v2", loA}, {"ChB_Flo_ZR7415v2", loB},
-                     {"ChC_Flo_ZR7415v2", loC}, {"PLL_CDiv_ZR7415v2", divider}};
+    fields.values = {{"CLK_OUT_TP_ZR7415v2", outputType},
+                     {"CLK_SOURCE_ZR7415v2", source},
+                     {"Fx_ZR7415v2", fx},
+                     {"ChA_Flo_ZR7415v2", loA},
+                     {"ChB_Flo_ZR7415v2", loB},
+                     {"ChC_Flo_ZR7415v2", loC},
+                     {"PLL_CDiv_ZR7415v2", divider}};
     const ClockAmplitudeChange change = clockAmplitudeChange(fields.reader());
     QCOMPARE(change.enabled.has_value(), enabled >= 0);
     if (change.enabled)
@@ -114,8 +137,10 @@ void tst_clockrules::amplitudeReadsOnlyWhatItUses_data()
     QTest::addColumn<QStringList>("reads");
 
     const QStringList first = {"CLK_SOURCE_ZR7415v2", "Fx_ZR7415v2", "CLK_OUT_TP_ZR7415v2"};
-    QTest::newRow("ECL PLL A") << 1u << 0u << first + QStringList{"ChA_Flo_ZR7415v2", "PLL_CDiv_ZR7415v2"};
-    QTest::newRow("ECL PLL C") << 1u << 2u << first + QStringList{"ChC_Flo_ZR7415v2", "PLL_CDiv_ZR7415v2"};
+    QTest::newRow("ECL PLL A") << 1u << 0u
+                               << first + QStringList{"ChA_Flo_ZR7415v2", "PLL_CDiv_ZR7415v2"};
+    QTest::newRow("ECL PLL C") << 1u << 2u
+                               << first + QStringList{"ChC_Flo_ZR7415v2", "PLL_CDiv_ZR7415v2"};
     QTest::newRow("ECL TCXO") << 1u << 3u << first;
     QTest::newRow("ECL external") << 1u << 4u << first;
     QTest::newRow("LVDS PLL B") << 2u << 1u << first;
@@ -124,7 +149,9 @@ void tst_clockrules::amplitudeReadsOnlyWhatItUses_data()
 
 void tst_clockrules::amplitudeReadsOnlyWhatItUses()
 {
-    QFETCH(uint, outputType); QFETCH(uint, source); QFETCH(QStringList, reads);
+    QFETCH(uint, outputType);
+    QFETCH(uint, source);
+    QFETCH(QStringList, reads);
     FakeFields fields;
     fields.values = {{"CLK_OUT_TP_ZR7415v2", outputType}, {"CLK_SOURCE_ZR7415v2", source}};
     clockAmplitudeChange(fields.reader());
@@ -146,7 +173,9 @@ void tst_clockrules::pllClock_data()
 
 void tst_clockrules::pllClock()
 {
-    QFETCH(uint, lo); QFETCH(uint, divider); QFETCH(uint, clock);
+    QFETCH(uint, lo);
+    QFETCH(uint, divider);
+    QFETCH(uint, clock);
     QCOMPARE(pllClockKhz(lo, divider), clock);
 }
 
@@ -160,11 +189,18 @@ void tst_clockrules::clockEnables()
     // Output type by current index, -1 being a combo box without a current item.
     const bool bySource[6] = {false, false, true, true, false, false};
     for (int index = -1; index < 5; ++index)
-        QVERIFY2(amplitudeUsedBySource(index) == bySource[index + 1], qPrintable(QString::number(index)));
+        QVERIFY2(amplitudeUsedBySource(index) == bySource[index + 1],
+                 qPrintable(QString::number(index)));
 
-    struct Row { uint type; bool amplitude, cmos, dc; };
-    const Row rows[] = {{0, false, true, false}, {1, true, false, true},
-                        {2, false, false, false}, {3, false, false, false}};
+    struct Row
+    {
+        uint type;
+        bool amplitude, cmos, dc;
+    };
+    const Row rows[] = {{0, false, true, false},
+                        {1, true, false, true},
+                        {2, false, false, false},
+                        {3, false, false, false}};
     for (const Row &row : rows) {
         const ClockOutputEnables e = clockOutputEnables(row.type);
         QVERIFY2(e.amplitude == row.amplitude && e.cmosLevel == row.cmos && e.dcLevel == row.dc,
@@ -180,18 +216,25 @@ void tst_clockrules::dcItems_data()
 
     QTest::newRow("600 mV") << "600 mV" << 600 << QStringList{"1.65V", "1.80V", "2.55V", "2.70V"};
     QTest::newRow("290 mV") << "290 mV" << 290 << QStringList{"1.73V", "1.88V", "2.63V", "2.78V"};
-    QTest::newRow("external ~670mV") << "~670mV" << 670 << QStringList{"1.63V", "1.78V", "2.53V", "2.68V"};
-    QTest::newRow("blanks around") << "  750 mV " << 750 << QStringList{"1.61V", "1.76V", "2.51V", "2.66V"};
+    QTest::newRow("external ~670mV")
+        << "~670mV" << 670 << QStringList{"1.63V", "1.78V", "2.53V", "2.68V"};
+    QTest::newRow("blanks around")
+        << "  750 mV " << 750 << QStringList{"1.61V", "1.76V", "2.51V", "2.66V"};
     QTest::newRow("form text 4") << "4" << 4 << QStringList{"1.80V", "1.95V", "2.70V", "2.85V"};
-    QTest::newRow("empty (no current item)") << "" << 0 << QStringList{"1.80V", "1.95V", "2.70V", "2.85V"};
+    QTest::newRow("empty (no current item)")
+        << "" << 0 << QStringList{"1.80V", "1.95V", "2.70V", "2.85V"};
     QTest::newRow("not a number") << "high" << 0 << QStringList{"1.80V", "1.95V", "2.70V", "2.85V"};
-    QTest::newRow("decimal point") << "600.5 mV" << 0 << QStringList{"1.80V", "1.95V", "2.70V", "2.85V"};
-    QTest::newRow("unit in other case stays") << "600 MV" << 0 << QStringList{"1.80V", "1.95V", "2.70V", "2.85V"};
+    QTest::newRow("decimal point")
+        << "600.5 mV" << 0 << QStringList{"1.80V", "1.95V", "2.70V", "2.85V"};
+    QTest::newRow("unit in other case stays")
+        << "600 MV" << 0 << QStringList{"1.80V", "1.95V", "2.70V", "2.85V"};
 }
 
 void tst_clockrules::dcItems()
 {
-    QFETCH(QString, amplitude); QFETCH(int, millivolts); QFETCH(QStringList, items);
+    QFETCH(QString, amplitude);
+    QFETCH(int, millivolts);
+    QFETCH(QStringList, items);
     QCOMPARE(amplitudeMillivolts(amplitude), millivolts);
     QStringList made;
     for (int i = 0; i < ClockDcItems; ++i)
@@ -221,7 +264,10 @@ void tst_clockrules::ifaGain_data()
 
 void tst_clockrules::ifaGain()
 {
-    QFETCH(int, gainMode); QFETCH(int, output); QFETCH(uint, code); QFETCH(QString, text);
+    QFETCH(int, gainMode);
+    QFETCH(int, output);
+    QFETCH(uint, code);
+    QFETCH(QString, text);
     QCOMPARE(ifaGainText(code, ifaGainInPercent(gainMode, output)), text);
 }
 
@@ -246,7 +292,9 @@ void tst_clockrules::agcLevel_data()
 
 void tst_clockrules::agcLevel()
 {
-    QFETCH(uint, code); QFETCH(bool, percent); QFETCH(QString, text);
+    QFETCH(uint, code);
+    QFETCH(bool, percent);
+    QFETCH(QString, text);
     QCOMPARE(agcLevelText(code, percent), text);
 }
 
@@ -256,15 +304,15 @@ void tst_clockrules::temperatureOfCodes_data()
     QTest::addColumn<QString>("text");
 
     QTest::newRow("0") << 0u << " overheat";
-    QTest::newRow("504") << 504u << " overheat";            // 125.48
-    QTest::newRow("505") << 505u << "+110С ATTN";           // 124.725
-    QTest::newRow("537") << 537u << "+110С ATTN";           // 100.565
-    QTest::newRow("538") << 538u << "99.8 °C";              // 99.81
+    QTest::newRow("504") << 504u << " overheat";  // 125.48
+    QTest::newRow("505") << 505u << "+110С ATTN"; // 124.725
+    QTest::newRow("537") << 537u << "+110С ATTN"; // 100.565
+    QTest::newRow("538") << 538u << "99.8 °C";    // 99.81
     QTest::newRow("600") << 600u << "53.0 °C";
-    QTest::newRow("723") << 723u << "-39.9 °C";             // -39.865
-    QTest::newRow("724") << 724u << "-50С ATTN";            // -40.62
-    QTest::newRow("749") << 749u << "-50С ATTN";            // -59.495
-    QTest::newRow("750") << 750u << "not valid";            // -60.25
+    QTest::newRow("723") << 723u << "-39.9 °C";  // -39.865
+    QTest::newRow("724") << 724u << "-50С ATTN"; // -40.62
+    QTest::newRow("749") << 749u << "-50С ATTN"; // -59.495
+    QTest::newRow("750") << 750u << "not valid"; // -60.25
     QTest::newRow("1023") << 1023u << "not valid";
     // Halfway values in decimal: the double lies on one side of the half, its float on the
     // other, and the float is what shows (75.65 is 75.6499... as a double, 75.6500015 as a float).
@@ -277,7 +325,8 @@ void tst_clockrules::temperatureOfCodes_data()
 
 void tst_clockrules::temperatureOfCodes()
 {
-    QFETCH(uint, code); QFETCH(QString, text);
+    QFETCH(uint, code);
+    QFETCH(QString, text);
     QCOMPARE(temperatureText(temperatureOfCode(code)), text);
 }
 
@@ -300,7 +349,8 @@ void tst_clockrules::temperatureBoundaries_data()
 
 void tst_clockrules::temperatureBoundaries()
 {
-    QFETCH(float, celsius); QFETCH(QString, text);
+    QFETCH(float, celsius);
+    QFETCH(QString, text);
     QCOMPARE(temperatureText(celsius), text);
 }
 

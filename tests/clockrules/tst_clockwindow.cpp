@@ -61,8 +61,8 @@ bool writeMapFile(const QString &path, const QVector<uchar> &values)
     QTextStream out(&file);
     out << ";ZR7415\n";
     for (int i = 0; i < values.size(); ++i)
-        out << "Reg" << i << '\t' << QStringLiteral("%1").arg(values.at(i), 2, 16, QLatin1Char('0')).toUpper()
-            << '\n';
+        out << "Reg" << i << '\t'
+            << QStringLiteral("%1").arg(values.at(i), 2, 16, QLatin1Char('0')).toUpper() << '\n';
     out.flush();
     return file.error() == QFile::NoError;
 }
@@ -187,19 +187,19 @@ IfaChannel tst_clockwindow::ifaChannel(int channel) const
 {
     switch (channel) {
     case 0:
-        return {ui->ZR_ChA_IFA_OT_ZR7415v2_231_1, ui->ZR_ChA_IFA_GC_MD_ZR7415v2_230_1,
-                ui->ZR_ChA_ADC_CLK_TP_ZR7415v2_226_2, ui->ZR_ChA_IFA_ADC_OL_ZR7415v2_228_2,
-                ui->ZR_ChA_IFA_I_Gain_ZR7415v2_238_10, ui->ZR_ChA_IFA_Q_Gain_ZR7415v2_254_10,
+        return {ui->ZR_ChA_IFA_OT_ZR7415v2_231_1,       ui->ZR_ChA_IFA_GC_MD_ZR7415v2_230_1,
+                ui->ZR_ChA_ADC_CLK_TP_ZR7415v2_226_2,   ui->ZR_ChA_IFA_ADC_OL_ZR7415v2_228_2,
+                ui->ZR_ChA_IFA_I_Gain_ZR7415v2_238_10,  ui->ZR_ChA_IFA_Q_Gain_ZR7415v2_254_10,
                 ui->ChA_IFA_I_Gain_ZR7415v2_Expression, ui->ChA_IFA_Q_Gain_ZR7415v2_Expression};
     case 1:
-        return {ui->ZR_ChB_IFA_OT_ZR7415v2_407_1, ui->ZR_ChB_IFA_GC_MD_ZR7415v2_406_1,
-                ui->ZR_ChB_ADC_CLK_TP_ZR7415v2_402_2, ui->ZR_ChB_IFA_ADC_OL_ZR7415v2_404_2,
-                ui->ZR_ChB_IFA_I_Gain_ZR7415v2_414_10, ui->ZR_ChB_IFA_Q_Gain_ZR7415v2_430_10,
+        return {ui->ZR_ChB_IFA_OT_ZR7415v2_407_1,       ui->ZR_ChB_IFA_GC_MD_ZR7415v2_406_1,
+                ui->ZR_ChB_ADC_CLK_TP_ZR7415v2_402_2,   ui->ZR_ChB_IFA_ADC_OL_ZR7415v2_404_2,
+                ui->ZR_ChB_IFA_I_Gain_ZR7415v2_414_10,  ui->ZR_ChB_IFA_Q_Gain_ZR7415v2_430_10,
                 ui->ChB_IFA_I_Gain_ZR7415v2_Expression, ui->ChB_IFA_Q_Gain_ZR7415v2_Expression};
     default:
-        return {ui->ZR_ChC_IFA_OT_ZR7415v2_583_1, ui->ZR_ChC_IFA_GC_MD_ZR7415v2_582_1,
-                ui->ZR_ChC_ADC_CLK_TP_ZR7415v2_578_2, ui->ZR_ChC_IFA_ADC_OL_ZR7415v2_580_2,
-                ui->ZR_ChC_IFA_I_Gain_ZR7415v2_590_10, ui->ZR_ChC_IFA_Q_Gain_ZR7415v2_606_10,
+        return {ui->ZR_ChC_IFA_OT_ZR7415v2_583_1,       ui->ZR_ChC_IFA_GC_MD_ZR7415v2_582_1,
+                ui->ZR_ChC_ADC_CLK_TP_ZR7415v2_578_2,   ui->ZR_ChC_IFA_ADC_OL_ZR7415v2_580_2,
+                ui->ZR_ChC_IFA_I_Gain_ZR7415v2_590_10,  ui->ZR_ChC_IFA_Q_Gain_ZR7415v2_606_10,
                 ui->ChC_IFA_I_Gain_ZR7415v2_Expression, ui->ChC_IFA_Q_Gain_ZR7415v2_Expression};
     }
 }
@@ -216,7 +216,8 @@ void tst_clockwindow::amplitudeSets_data()
 
     QTest::newRow("ECL PLL A quotient 49999") << 0 << 1 << 26000 << 199999 << 4 << true << LowSet;
     QTest::newRow("ECL PLL A quotient 50000") << 0 << 1 << 26000 << 200000 << 4 << true << HighSet;
-    QTest::newRow("ECL PLL B quotient 49999.5") << 1 << 1 << 26000 << 499995 << 10 << true << LowSet;
+    QTest::newRow("ECL PLL B quotient 49999.5")
+        << 1 << 1 << 26000 << 499995 << 10 << true << LowSet;
     QTest::newRow("ECL PLL C quotient 50000") << 2 << 1 << 0 << 5000000 << 100 << true << HighSet;
     QTest::newRow("ECL TCXO 49999") << 3 << 1 << 49999 << 0 << 4 << true << LowSet;
     QTest::newRow("ECL TCXO 50000") << 3 << 1 << 50000 << 0 << 4 << true << HighSet;
@@ -229,8 +230,13 @@ void tst_clockwindow::amplitudeSets_data()
 
 void tst_clockwindow::amplitudeSets()
 {
-    QFETCH(int, source); QFETCH(int, outputType); QFETCH(int, fx); QFETCH(int, lo);
-    QFETCH(int, divider); QFETCH(bool, enabled); QFETCH(QStringList, items);
+    QFETCH(int, source);
+    QFETCH(int, outputType);
+    QFETCH(int, fx);
+    QFETCH(int, lo);
+    QFETCH(int, divider);
+    QFETCH(bool, enabled);
+    QFETCH(QStringList, items);
 
     QSpinBox *los[] = {ui->ZR_ChA_Flo_ZR7415v2_137_23, ui->ZR_ChB_Flo_ZR7415v2_313_23,
                        ui->ZR_ChC_Flo_ZR7415v2_489_23};
@@ -275,8 +281,12 @@ void tst_clockwindow::clockEnables_data()
 
 void tst_clockwindow::clockEnables()
 {
-    QFETCH(int, source); QFETCH(int, outputType); QFETCH(bool, divider);
-    QFETCH(bool, amplitude); QFETCH(bool, cmosLevel); QFETCH(bool, dcLevel);
+    QFETCH(int, source);
+    QFETCH(int, outputType);
+    QFETCH(bool, divider);
+    QFETCH(bool, amplitude);
+    QFETCH(bool, cmosLevel);
+    QFETCH(bool, dcLevel);
 
     // Either order of the two edits ends in the same enables.
     for (bool sourceFirst : {true, false}) {
@@ -310,7 +320,8 @@ void tst_clockwindow::retriggers_data()
 
 void tst_clockwindow::retriggers()
 {
-    QFETCH(QString, spinName); QFETCH(int, value);
+    QFETCH(QString, spinName);
+    QFETCH(int, value);
     ui->ZR_PLL_CDiv_ZR7415v2_88_8->setValue(4);
     ui->ZR_ChA_Flo_ZR7415v2_137_23->setValue(200000);
     choose(ui->ZR_CLK_SOURCE_ZR7415v2_85_3, 0);
@@ -355,8 +366,8 @@ void tst_clockwindow::dcItemsFollowTheAmplitude()
 
 void tst_clockwindow::samplingInput()
 {
-    QWidget *controls[] = {ui->ZR_FS_IN_LVDS_R_ZR7415v2_108_2, ui->ZR_FS_IN_LVDS_R_ON_ZR7415v2_110_1,
-                           ui->FS_IN_LVDS_RLabelG};
+    QWidget *controls[] = {ui->ZR_FS_IN_LVDS_R_ZR7415v2_108_2,
+                           ui->ZR_FS_IN_LVDS_R_ON_ZR7415v2_110_1, ui->FS_IN_LVDS_RLabelG};
     for (int mode : {1, 0, 1}) {
         choose(ui->ZR_FS_IN_LVDS_MD_ZR7415v2_111_1, mode);
         for (QWidget *w : controls)
@@ -380,7 +391,8 @@ void tst_clockwindow::adcEnables_data()
 
 void tst_clockwindow::adcEnables()
 {
-    QFETCH(int, channel); QFETCH(int, output);
+    QFETCH(int, channel);
+    QFETCH(int, output);
     if (channel < 3) {
         const IfaChannel c = ifaChannel(channel);
         choose(c.output, output);
@@ -403,19 +415,29 @@ void tst_clockwindow::ifaGainTexts_data()
     QTest::addColumn<QString>("qText");
 
     // I gain code 24, Q gain code 0: 24 x 0.09375 = 2.25 is 2.3 %; 1.5 and 1.7 dB measured.
-    QTest::newRow("A auto ADC") << 0 << 1 << 1 << "2.3%" << "0.0%";
-    QTest::newRow("A auto analog") << 0 << 1 << 0 << "1.5dB" << "1.7dB";
-    QTest::newRow("A manual ADC") << 0 << 0 << 1 << "1.5dB" << "1.7dB";
-    QTest::newRow("B auto ADC") << 1 << 1 << 1 << "2.3%" << "0.0%";
-    QTest::newRow("B manual analog") << 1 << 0 << 0 << "1.5dB" << "1.7dB";
-    QTest::newRow("C auto ADC") << 2 << 1 << 1 << "2.3%" << "0.0%";
-    QTest::newRow("C manual ADC") << 2 << 0 << 1 << "1.5dB" << "1.7dB";
+    QTest::newRow("A auto ADC") << 0 << 1 << 1 << "2.3%"
+                                << "0.0%";
+    QTest::newRow("A auto analog") << 0 << 1 << 0 << "1.5dB"
+                                   << "1.7dB";
+    QTest::newRow("A manual ADC") << 0 << 0 << 1 << "1.5dB"
+                                  << "1.7dB";
+    QTest::newRow("B auto ADC") << 1 << 1 << 1 << "2.3%"
+                                << "0.0%";
+    QTest::newRow("B manual analog") << 1 << 0 << 0 << "1.5dB"
+                                     << "1.7dB";
+    QTest::newRow("C auto ADC") << 2 << 1 << 1 << "2.3%"
+                                << "0.0%";
+    QTest::newRow("C manual ADC") << 2 << 0 << 1 << "1.5dB"
+                                  << "1.7dB";
 }
 
 void tst_clockwindow::ifaGainTexts()
 {
-    QFETCH(int, channel); QFETCH(int, gainMode); QFETCH(int, output);
-    QFETCH(QString, iText); QFETCH(QString, qText);
+    QFETCH(int, channel);
+    QFETCH(int, gainMode);
+    QFETCH(int, output);
+    QFETCH(QString, iText);
+    QFETCH(QString, qText);
     const IfaChannel c = ifaChannel(channel);
     choose(c.iGain, 24);
     choose(c.qGain, 0);
@@ -462,19 +484,27 @@ void tst_clockwindow::agcLevelTexts_data()
     QTest::addColumn<QString>("analog");
     QTest::addColumn<QString>("adc");
 
-    QTest::newRow("0") << 0 << "0 mV" << "0.0%";
-    QTest::newRow("226") << 226 << "601 mV" << "88.3%";  // 226 x 0.390625 = 88.28125
-    QTest::newRow("227") << 227 << "n/a" << "88.7%";     // 88.671875
-    QTest::newRow("255") << 255 << "n/a" << "99.6%";     // 99.609375
+    QTest::newRow("0") << 0 << "0 mV"
+                       << "0.0%";
+    QTest::newRow("226") << 226 << "601 mV"
+                         << "88.3%"; // 226 x 0.390625 = 88.28125
+    QTest::newRow("227") << 227 << "n/a"
+                         << "88.7%"; // 88.671875
+    QTest::newRow("255") << 255 << "n/a"
+                         << "99.6%"; // 99.609375
 }
 
 void tst_clockwindow::agcLevelTexts()
 {
-    QFETCH(int, code); QFETCH(QString, analog); QFETCH(QString, adc);
-    QSpinBox *levels[] = {ui->ZR_ChD_IFA_I_AGC_HL_ZR7415v2_784_8, ui->ZR_ChD_IFA_Q_AGC_HL_ZR7415v2_800_8,
-                          ui->ZR_ChD_IFA_I_AGC_LL_ZR7415v2_792_8, ui->ZR_ChD_IFA_Q_AGC_LL_ZR7415v2_808_8};
-    QLineEdit *readOuts[] = {ui->ChD_IFA_I_AGC_HL_ZR7415v2_Expression, ui->ChD_IFA_Q_AGC_HL_ZR7415v2_Expression,
-                             ui->ChD_IFA_I_AGC_LL_ZR7415v2_Expression, ui->ChD_IFA_Q_AGC_LL_ZR7415v2_Expression};
+    QFETCH(int, code);
+    QFETCH(QString, analog);
+    QFETCH(QString, adc);
+    QSpinBox *levels[] = {
+        ui->ZR_ChD_IFA_I_AGC_HL_ZR7415v2_784_8, ui->ZR_ChD_IFA_Q_AGC_HL_ZR7415v2_800_8,
+        ui->ZR_ChD_IFA_I_AGC_LL_ZR7415v2_792_8, ui->ZR_ChD_IFA_Q_AGC_LL_ZR7415v2_808_8};
+    QLineEdit *readOuts[] = {
+        ui->ChD_IFA_I_AGC_HL_ZR7415v2_Expression, ui->ChD_IFA_Q_AGC_HL_ZR7415v2_Expression,
+        ui->ChD_IFA_I_AGC_LL_ZR7415v2_Expression, ui->ChD_IFA_Q_AGC_LL_ZR7415v2_Expression};
     for (QSpinBox *spin : levels)
         choose(spin, code);
 
@@ -487,13 +517,15 @@ void tst_clockwindow::agcLevelTexts()
             edit->setText("stale");
         choose(output, type);
         for (QLineEdit *edit : readOuts)
-            QVERIFY2(edit->text() == expected, qPrintable(edit->objectName() + ": " + edit->text()));
+            QVERIFY2(edit->text() == expected,
+                     qPrintable(edit->objectName() + ": " + edit->text()));
 
         for (QLineEdit *edit : readOuts)
             edit->setText("stale");
         choose(agcMode, agcMode->currentIndex());
         for (QLineEdit *edit : readOuts)
-            QVERIFY2(edit->text() == expected, qPrintable(edit->objectName() + ": " + edit->text()));
+            QVERIFY2(edit->text() == expected,
+                     qPrintable(edit->objectName() + ": " + edit->text()));
     }
 }
 
@@ -501,10 +533,12 @@ void tst_clockwindow::agcLevelTexts()
 // shows: a box changed without announcing it leaves the image, and so the text, as it was.
 void tst_clockwindow::agcLevelsByField()
 {
-    QSpinBox *levels[] = {ui->ZR_ChD_IFA_I_AGC_HL_ZR7415v2_784_8, ui->ZR_ChD_IFA_Q_AGC_HL_ZR7415v2_800_8,
-                          ui->ZR_ChD_IFA_I_AGC_LL_ZR7415v2_792_8, ui->ZR_ChD_IFA_Q_AGC_LL_ZR7415v2_808_8};
-    QLineEdit *readOuts[] = {ui->ChD_IFA_I_AGC_HL_ZR7415v2_Expression, ui->ChD_IFA_Q_AGC_HL_ZR7415v2_Expression,
-                             ui->ChD_IFA_I_AGC_LL_ZR7415v2_Expression, ui->ChD_IFA_Q_AGC_LL_ZR7415v2_Expression};
+    QSpinBox *levels[] = {
+        ui->ZR_ChD_IFA_I_AGC_HL_ZR7415v2_784_8, ui->ZR_ChD_IFA_Q_AGC_HL_ZR7415v2_800_8,
+        ui->ZR_ChD_IFA_I_AGC_LL_ZR7415v2_792_8, ui->ZR_ChD_IFA_Q_AGC_LL_ZR7415v2_808_8};
+    QLineEdit *readOuts[] = {
+        ui->ChD_IFA_I_AGC_HL_ZR7415v2_Expression, ui->ChD_IFA_Q_AGC_HL_ZR7415v2_Expression,
+        ui->ChD_IFA_I_AGC_LL_ZR7415v2_Expression, ui->ChD_IFA_Q_AGC_LL_ZR7415v2_Expression};
     const int codes[] = {226, 0, 1, 2};
     const QStringList expected = {"601 mV", "0 mV", "5 mV", "10 mV"};
     for (int i = 0; i < 4; ++i)
@@ -543,7 +577,8 @@ void tst_clockwindow::temperature_data()
 
 void tst_clockwindow::temperature()
 {
-    QFETCH(int, code); QFETCH(QString, text);
+    QFETCH(int, code);
+    QFETCH(QString, text);
     choose(ui->ZR_TS_code_ZR7415v2_38_10, code);
     QCOMPARE(ui->TS_code_ZR7415v2_Expression->text(), text);
 }

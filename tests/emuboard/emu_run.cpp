@@ -232,7 +232,8 @@ int main(int argc, char **argv)
             childPid.store(0);
         } else {
             if (stopSignal.load() == 0) {
-                std::cerr << "emu-run: cannot start " << argv[i] << ": " << std::strerror(spawned) << '\n';
+                std::cerr << "emu-run: cannot start " << argv[i] << ": " << std::strerror(spawned)
+                          << '\n';
                 return 127;
             }
         }

@@ -26,14 +26,15 @@ constexpr uint8_t ReplyEndpoint = 0x81;
 constexpr uint8_t EndpointPacketBytes = 64;
 constexpr int AddressMask = EmuRegisterCount - 1;
 // One URB per transfer whatever its length, as a current kernel offers.
-constexpr uint32_t Capabilities = USBDEVFS_CAP_ZERO_PACKET | USBDEVFS_CAP_BULK_CONTINUATION
-    | USBDEVFS_CAP_NO_PACKET_SIZE_LIM | USBDEVFS_CAP_BULK_SCATTER_GATHER
-    | USBDEVFS_CAP_REAP_AFTER_DISCONNECT;
+constexpr uint32_t Capabilities =
+    USBDEVFS_CAP_ZERO_PACKET | USBDEVFS_CAP_BULK_CONTINUATION | USBDEVFS_CAP_NO_PACKET_SIZE_LIM
+    | USBDEVFS_CAP_BULK_SCATTER_GATHER | USBDEVFS_CAP_REAP_AFTER_DISCONNECT;
 
 // The path of the first loaded library whose name holds the given piece, or "".
 std::string loadedLibrary(const char *piece)
 {
-    struct Search {
+    struct Search
+    {
         const char *piece;
         std::string found;
     } search{piece, {}};
@@ -55,7 +56,8 @@ std::string loadedLibrary(const char *piece)
 __attribute__((constructor)) void restartWithPreload(int, char **argv, char **)
 {
     const char *preload = std::getenv("LD_PRELOAD");
-    if ((preload && std::strstr(preload, "libumockdev-preload")) || std::getenv("EMUBOARD_RESTARTED"))
+    if ((preload && std::strstr(preload, "libumockdev-preload"))
+        || std::getenv("EMUBOARD_RESTARTED"))
         return;
     std::string value;
     const std::string asan = loadedLibrary("libasan.so"); // must stay first in the list
@@ -70,7 +72,8 @@ __attribute__((constructor)) void restartWithPreload(int, char **argv, char **)
     std::perror("emuboard: restart with the umockdev preload");
 }
 
-struct Urb {
+struct Urb
+{
     UMockdevIoctlData *urb = nullptr;    // the client's struct usbdevfs_urb
     UMockdevIoctlData *buffer = nullptr; // its data; none for zero length
     usbdevfs_urb *fields() const { return reinterpret_cast<usbdevfs_urb *>(urb->data); }
@@ -98,7 +101,8 @@ std::string hex(const std::vector<uint8_t> &bytes)
 
 } // namespace
 
-struct EmuBoard::State {
+struct EmuBoard::State
+{
     mutable std::mutex mutex;
     std::vector<uint8_t> registers = std::vector<uint8_t>(EmuRegisterCount);
     EmuFault fault = EmuFault::None;
@@ -119,7 +123,8 @@ namespace {
 using BoardState = EmuBoard::State;
 
 // What one open of the device node holds, as the kernel keeps it per file.
-struct Client {
+struct Client
+{
     std::shared_ptr<BoardState> board;
     std::deque<Urb> done;
     std::deque<Urb> pendingIn;
@@ -181,9 +186,15 @@ std::vector<uint8_t> carryOut(BoardState &board, const std::vector<uint8_t> &req
     for (size_t e = 2; e < n; e += 3) {
         const int address = ((request[e] & 0x3F) << 8) | request[e + 1];
         switch (request[e] & 0xC0) {
-        case 0x80: reply[e + 2] = board.registers[size_t(address)]; break;
-        case 0x00: board.registers[size_t(address)] = request[e + 2]; break;
-        default: ++board.counters.malformed; break;
+        case 0x80:
+            reply[e + 2] = board.registers[size_t(address)];
+            break;
+        case 0x00:
+            board.registers[size_t(address)] = request[e + 2];
+            break;
+        default:
+            ++board.counters.malformed;
+            break;
         }
     }
     return reply;
@@ -205,7 +216,8 @@ void serveReplies(BoardState &board, Client &client)
     }
 }
 
-struct Outcome {
+struct Outcome
+{
     long result = 0;
     int error = 0;
 };
@@ -313,8 +325,7 @@ Outcome discardUrb(BoardState &board, Client &client, UMockdevIoctlData *arg)
     return fail(EINVAL);
 }
 
-template <typename T>
-T *resolved(UMockdevIoctlData *arg, UMockdevIoctlData **holder)
+template <typename T> T *resolved(UMockdevIoctlData *arg, UMockdevIoctlData **holder)
 {
     GError *error = nullptr;
     *holder = umockdev_ioctl_data_resolve(arg, 0, sizeof(T), &error);
@@ -401,7 +412,8 @@ Outcome handle(BoardState &board, Client &client, uint32_t request, UMockdevIoct
                 outcome = fail(ENOENT);
             } else if (client.claimed) {
                 ++board.counters.claims;
-            } else if (board.inFault(EmuFault::RefuseClaim) || board.driverBound || board.claimHolders > 0) {
+            } else if (board.inFault(EmuFault::RefuseClaim) || board.driverBound
+                       || board.claimHolders > 0) {
                 ++board.counters.refusedClaims;
                 outcome = fail(EBUSY);
             } else {
@@ -491,8 +503,7 @@ gboolean handleIoctl(UMockdevIoctlBase *, UMockdevIoctlClient *client, gpointer 
     Outcome outcome = fail(EIO);
     if (state) {
         std::lock_guard<std::mutex> lock(board->mutex);
-        outcome = handle(*board, *state,
-                         uint32_t(umockdev_ioctl_client_get_request(client)),
+        outcome = handle(*board, *state, uint32_t(umockdev_ioctl_client_get_request(client)),
                          umockdev_ioctl_client_get_arg(client));
     }
     umockdev_ioctl_client_complete(client, outcome.result, outcome.error);
@@ -503,8 +514,7 @@ gboolean handleIoctl(UMockdevIoctlBase *, UMockdevIoctlClient *client, gpointer 
 
 EmuBoard::EmuBoard(std::shared_ptr<State> state, const EmuBoardOptions &options)
     : state(std::move(state)), opts(options)
-{
-}
+{}
 
 EmuBoard::~EmuBoard() = default;
 
@@ -596,8 +606,10 @@ bool EmuBoard::pluggedIn() const
     return present;
 }
 
-struct EmuTestbed::Impl {
-    struct Plugged {
+struct EmuTestbed::Impl
+{
+    struct Plugged
+    {
         EmuBoard *board;
         UMockdevIoctlBase *handler;
         std::string sysPath;
@@ -613,21 +625,64 @@ struct EmuTestbed::Impl {
     void pullOut(EmuBoard &board);
 };
 
-EmuBoard &EmuTestbed::Impl::plugIn(std::shared_ptr<BoardState> state, const EmuBoardOptions &options)
+EmuBoard &EmuTestbed::Impl::plugIn(std::shared_ptr<BoardState> state,
+                                   const EmuBoardOptions &options)
 {
     for (const Plugged &p : plugged) {
         if (p.board->options().bus == options.bus && p.board->options().address == options.address)
             throw std::runtime_error("emuboard: two boards at one bus address");
     }
-    const uint8_t device[18] = {18, 1, 0x00, 0x02, 0, 0, 0, 64,
-                                uint8_t(options.vendor & 0xFF), uint8_t(options.vendor >> 8),
-                                uint8_t(options.product & 0xFF), uint8_t(options.product >> 8),
-                                0x00, 0x01, 0, 0, 0, 1};
+    const uint8_t device[18] = {18,
+                                1,
+                                0x00,
+                                0x02,
+                                0,
+                                0,
+                                0,
+                                64,
+                                uint8_t(options.vendor & 0xFF),
+                                uint8_t(options.vendor >> 8),
+                                uint8_t(options.product & 0xFF),
+                                uint8_t(options.product >> 8),
+                                0x00,
+                                0x01,
+                                0,
+                                0,
+                                0,
+                                1};
     const uint8_t configuration[32] = {
-        9, 2, 32, 0, 1, 1, 0, 0x80, 50,                          // one interface, value 1
-        9, 4, 0, 0, 2, 0xFF, 0, 0, 0,                            // interface 0, vendor class
-        7, 5, RequestEndpoint, 2, EndpointPacketBytes, 0, 0,     // bulk OUT
-        7, 5, ReplyEndpoint, 2, EndpointPacketBytes, 0, 0,       // bulk IN
+        9,
+        2,
+        32,
+        0,
+        1,
+        1,
+        0,
+        0x80,
+        50, // one interface, value 1
+        9,
+        4,
+        0,
+        0,
+        2,
+        0xFF,
+        0,
+        0,
+        0, // interface 0, vendor class
+        7,
+        5,
+        RequestEndpoint,
+        2,
+        EndpointPacketBytes,
+        0,
+        0, // bulk OUT
+        7,
+        5,
+        ReplyEndpoint,
+        2,
+        EndpointPacketBytes,
+        0,
+        0, // bulk IN
     };
     std::vector<uint8_t> descriptors(device, device + sizeof device);
     descriptors.insert(descriptors.end(), configuration, configuration + sizeof configuration);
@@ -635,8 +690,8 @@ EmuBoard &EmuTestbed::Impl::plugIn(std::shared_ptr<BoardState> state, const EmuB
     const int port = nextPort++;
     char node[32], sysPath[96];
     std::snprintf(node, sizeof node, "bus/usb/%03u/%03u", options.bus, options.address);
-    std::snprintf(sysPath, sizeof sysPath, "/devices/platform/dummy_hcd.0/usb%u/%u-%d",
-                  options.bus, options.bus, port);
+    std::snprintf(sysPath, sizeof sysPath, "/devices/platform/dummy_hcd.0/usb%u/%u-%d", options.bus,
+                  options.bus, port);
     const std::string descriptorHex = hex(descriptors);
     gchar *text = g_strdup_printf(
         "P: %s\n"
@@ -668,7 +723,8 @@ EmuBoard &EmuTestbed::Impl::plugIn(std::shared_ptr<BoardState> state, const EmuB
     const gboolean added = umockdev_testbed_add_from_string(testbed, text, &error);
     g_free(text);
     if (!added) {
-        const std::string message = std::string("emuboard: cannot add the board: ") + error->message;
+        const std::string message =
+            std::string("emuboard: cannot add the board: ") + error->message;
         g_error_free(error);
         throw std::runtime_error(message);
     }
@@ -685,14 +741,16 @@ EmuBoard &EmuTestbed::Impl::plugIn(std::shared_ptr<BoardState> state, const EmuB
                           dropHolder, GConnectFlags(0));
     const std::string devNode = std::string("/dev/") + node;
     if (!umockdev_testbed_attach_ioctl(testbed, devNode.c_str(), handler, &error)) {
-        const std::string message = std::string("emuboard: cannot serve the board: ") + error->message;
+        const std::string message =
+            std::string("emuboard: cannot serve the board: ") + error->message;
         g_error_free(error);
         g_object_unref(handler);
         umockdev_testbed_remove_device(testbed, sysPath);
         throw std::runtime_error(message);
     }
     boards.push_back(std::unique_ptr<EmuBoard>(new EmuBoard(std::move(state), options)));
-    plugged.push_back(Plugged{boards.back().get(), handler, std::string("/sys") + sysPath, devNode});
+    plugged.push_back(
+        Plugged{boards.back().get(), handler, std::string("/sys") + sysPath, devNode});
     return *boards.back();
 }
 

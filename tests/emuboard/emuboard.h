@@ -19,26 +19,29 @@
 constexpr int EmuRegisterCount = 16384;
 
 // One request packet as the board received it, and how many bytes the host then asked for.
-struct EmuExchange {
+struct EmuExchange
+{
     std::vector<uint8_t> request;
     int replyAsked = -1; // -1: no reply was asked for after this request
 };
 
-struct EmuCounters {
-    int opens = 0;          // the device node opened
-    int closes = 0;         // ... and closed again
-    int claims = 0;         // interface 0 claimed: one per open-to-close cycle of the host
+struct EmuCounters
+{
+    int opens = 0;  // the device node opened
+    int closes = 0; // ... and closed again
+    int claims = 0; // interface 0 claimed: one per open-to-close cycle of the host
     int refusedClaims = 0;
     int releases = 0;
-    int detaches = 0;       // kernel driver detached
-    int requests = 0;       // request packets (bulk OUT)
-    int replies = 0;        // reply packets handed to the host (bulk IN)
-    int discards = 0;       // transfers the host gave up (time-outs)
-    int malformed = 0;      // requests the board could not make sense of
+    int detaches = 0;  // kernel driver detached
+    int requests = 0;  // request packets (bulk OUT)
+    int replies = 0;   // reply packets handed to the host (bulk IN)
+    int discards = 0;  // transfers the host gave up (time-outs)
+    int malformed = 0; // requests the board could not make sense of
     int closedWhileClaimed = 0;
 };
 
-enum class EmuFault {
+enum class EmuFault
+{
     None,
     Silent,      // takes requests, never replies: the host's reads time out
     ShortReply,  // replies with only shortReplyBytes bytes
@@ -46,7 +49,8 @@ enum class EmuFault {
     Vanish,      // every call fails with "no device", as when the board is pulled mid-work
 };
 
-struct EmuBoardOptions {
+struct EmuBoardOptions
+{
     uint16_t vendor = 0x2976;
     uint16_t product = 0x0001;
     uint8_t bus = 1;

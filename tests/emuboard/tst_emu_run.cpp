@@ -57,17 +57,19 @@ void tst_emu_run::programSeesBoards()
     in.write(";\nZR7415v2\nReg0\t11\nReg1\tA5 //chip\nReg290\t7F\n");
     in.close();
 
-    std::unique_ptr<QProcess> runner(start({"--boards", "2", "--load", loaded, "--dump", dumped, "--",
-                                            EMU_PROBE, "--read", "1", "--write", "290", "66", "--read", "290"}));
+    std::unique_ptr<QProcess> runner(
+        start({"--boards", "2", "--load", loaded, "--dump", dumped, "--", EMU_PROBE, "--read", "1",
+               "--write", "290", "66", "--read", "290"}));
     QVERIFY(runner->waitForFinished(60000));
     const QString out = QString::fromLocal8Bit(runner->readAllStandardOutput());
     const QString err = QString::fromLocal8Bit(runner->readAllStandardError());
     // Two boards and no choice: the reads refuse, so only the listing is printed.
     QCOMPARE(runner->exitCode(), 3);
-    QVERIFY2(out.contains("device \"2976 1 1 2 \"") && out.contains("device \"2976 1 1 3 \""), qPrintable(out));
+    QVERIFY2(out.contains("device \"2976 1 1 2 \"") && out.contains("device \"2976 1 1 3 \""),
+             qPrintable(out));
 
-    runner.reset(start({"--load", loaded, "--dump", dumped, "--", EMU_PROBE, "--read", "1", "--write", "290",
-                        "102", "--read", "290"}));
+    runner.reset(start({"--load", loaded, "--dump", dumped, "--", EMU_PROBE, "--read", "1",
+                        "--write", "290", "102", "--read", "290"}));
     QVERIFY(runner->waitForFinished(60000));
     const QString single = QString::fromLocal8Bit(runner->readAllStandardOutput());
     QVERIFY2(runner->exitCode() == 0, qPrintable(single + runner->readAllStandardError()));
@@ -90,18 +92,18 @@ void tst_emu_run::loadReadsLikeTheConfigurator()
     QFile in(loaded);
     QVERIFY(in.open(QIODevice::WriteOnly));
     in.write(";ZR7415\n"
-             "  Reg3 1FF\n"               // leading blanks, a blank between, low 8 bits kept
+             "  Reg3 1FF\n" // leading blanks, a blank between, low 8 bits kept
              "\tReg4\t \t7C //comment\n"
-             "reg5\t11\n"                 // not "Reg": passed over
-             "Reg6\n"                      // no value: passed over
+             "reg5\t11\n" // not "Reg": passed over
+             "Reg6\n"     // no value: passed over
              "Reg7\t0x2B\n"
-             "Reg0x10\t33\n"              // "0x" dropped, the number read in decimal
-             "Reg0x1A\t44\n"              // ... so a hexadecimal one with a letter is none: passed over
-             "Reg-1\t45\n"                // neither sign nor letter nor 33 bits make a number
+             "Reg0x10\t33\n" // "0x" dropped, the number read in decimal
+             "Reg0x1A\t44\n" // ... so a hexadecimal one with a letter is none: passed over
+             "Reg-1\t45\n"   // neither sign nor letter nor 33 bits make a number
              "Reg1x\t46\n"
              "Reg99999999999\t47\n"
              "Reg8\t99\n"
-             "Reg8\t5A//x\n"              // no number: 0, replacing the line before
+             "Reg8\t5A//x\n" // no number: 0, replacing the line before
              "Reg9\tA5 //\n"
              "Reg11\t12\r\n"
              "// Channel \"A\" \n"
@@ -115,7 +117,7 @@ void tst_emu_run::loadReadsLikeTheConfigurator()
     QVERIFY(out.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromLatin1(out.readAll()).split('\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 292);
-    const QMap<int, QString> set{{3, "FF"}, {4, "7C"}, {7, "2B"}, {9, "A5"},
+    const QMap<int, QString> set{{3, "FF"},  {4, "7C"},  {7, "2B"},  {9, "A5"},
                                  {10, "33"}, {11, "12"}, {290, "7F"}};
     for (int r = 0; r < 291; ++r)
         QCOMPARE(lines[r + 1], QStringLiteral("Reg%1\t%2").arg(r).arg(set.value(r, "00")));
@@ -131,7 +133,8 @@ void tst_emu_run::exitStatusPassedOn()
 // The runner outlives Ctrl-C to clean up, but the program must still stop on it.
 void tst_emu_run::interruptReachesProgram()
 {
-    std::unique_ptr<QProcess> runner(start({"--", "sh", "-c", "kill -INT $$; kill -QUIT $$; exit 0"}));
+    std::unique_ptr<QProcess> runner(
+        start({"--", "sh", "-c", "kill -INT $$; kill -QUIT $$; exit 0"}));
     QVERIFY(runner->waitForFinished(60000));
     QCOMPARE(runner->exitCode(), 128 + SIGINT);
 }

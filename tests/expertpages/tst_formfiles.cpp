@@ -18,7 +18,7 @@ struct FormObject
 {
     QString cls;
     QString name;
-    QString parent;                    // nearest enclosing widget
+    QString parent; // nearest enclosing widget
     bool layout = false;
     QMap<QString, QString> properties; // property name -> its text
     QStringList items;                 // a combo's item texts
@@ -51,7 +51,15 @@ Form readForm(const QString &path)
         form.error = file.errorString();
         return form;
     }
-    enum Kind { Widget, Layout, Item, ComboItem, Property, Other };
+    enum Kind
+    {
+        Widget,
+        Layout,
+        Item,
+        ComboItem,
+        Property,
+        Other
+    };
     struct Open
     {
         Kind kind;
@@ -69,7 +77,8 @@ Form readForm(const QString &path)
     };
     auto enclosingLayout = [&]() -> int {
         // An object stands in the layout whose <item> directly holds it.
-        if (stack.size() >= 2 && stack.last().kind == Item && stack.at(stack.size() - 2).kind == Layout)
+        if (stack.size() >= 2 && stack.last().kind == Item
+            && stack.at(stack.size() - 2).kind == Layout)
             return stack.at(stack.size() - 2).object;
         return -1;
     };
@@ -102,8 +111,8 @@ Form readForm(const QString &path)
             } else if (tag == QLatin1String("item")) {
                 const bool combo = top.kind == Widget;
                 stack.append({combo ? ComboItem : Item, top.object, QString()});
-            } else if (tag == QLatin1String("property") &&
-                       (top.kind == Widget || top.kind == Layout || top.kind == ComboItem)) {
+            } else if (tag == QLatin1String("property")
+                       && (top.kind == Widget || top.kind == Layout || top.kind == ComboItem)) {
                 stack.append({Property, top.object, xml.attributes().value("name").toString(),
                               top.kind == ComboItem});
             } else {
@@ -134,7 +143,10 @@ QStringList formFiles()
 const QString MapName = QStringLiteral("ZR7415v2");
 const QRegularExpression FormTip(QStringLiteral("^(\\w+): Reg(\\d+)\\+([0-7]) \\((\\d+)\\)\\n$"));
 
-QString fieldOf(const part &p) { return p.name.left(p.name.size() - p.mapName.size() - 1); }
+QString fieldOf(const part &p)
+{
+    return p.name.left(p.name.size() - p.mapName.size() - 1);
+}
 
 QVector<uint> bitsOf(const part &p)
 {
@@ -197,8 +209,8 @@ QSet<uint> boundBitsOfPage(const QString &page)
         return registerBits(150, 187) - shifted(freeA, 38);
     if (page == QLatin1String("GrSChC"))
         return registerBits(188, 225) - shifted(freeA, 76);
-    return (registerBits(226, 262) + registerBits(264, 277) + registerBits(284, 284)) -
-           bitList(QLatin1String(FreeBitsD));
+    return (registerBits(226, 262) + registerBits(264, 277) + registerBits(284, 284))
+           - bitList(QLatin1String(FreeBitsD));
 }
 
 bool isExpertPage(const QString &path)
@@ -273,7 +285,8 @@ void tst_formfiles::formToolTips()
             const QString where = form.path + ": " + o.name;
             if (!p) {
                 if (expert)
-                    QVERIFY2(!o.properties.contains("toolTip"), qPrintable(where + " has a tool tip"));
+                    QVERIFY2(!o.properties.contains("toolTip"),
+                             qPrintable(where + " has a tool tip"));
                 continue;
             }
             const QString tip = o.properties.value("toolTip");
@@ -287,7 +300,10 @@ void tst_formfiles::formToolTips()
             QCOMPARE(m.captured(1), fieldOf(*p));
             QVERIFY2(p->firstBit == 8 * reg + 7 - high,
                      qPrintable(QString("%1: first bit %2, tool tip Reg%3+%4")
-                                    .arg(where).arg(p->firstBit).arg(reg).arg(high)));
+                                    .arg(where)
+                                    .arg(p->firstBit)
+                                    .arg(reg)
+                                    .arg(high)));
             QCOMPARE(m.captured(4).toUInt(), p->width);
         }
     }
@@ -309,7 +325,9 @@ void tst_formfiles::noBitOrFieldTwice()
             for (uint bit : bitsOf(*p)) {
                 QVERIFY2(!bitOwner.contains(bit),
                          qPrintable(QString("%1: register %2 bit %3 is bound by %4 already")
-                                        .arg(where).arg(bit / 8).arg(7 - bit % 8)
+                                        .arg(where)
+                                        .arg(bit / 8)
+                                        .arg(7 - bit % 8)
                                         .arg(bitOwner.value(bit))));
                 bitOwner.insert(bit, where);
             }
@@ -344,8 +362,8 @@ void tst_formfiles::captionsAndReadOutsBesideControls()
                 continue;
             }
             QVERIFY2(control->parent == o.parent,
-                     qPrintable(where + " is a child of " + o.parent + ", its control of " +
-                                control->parent));
+                     qPrintable(where + " is a child of " + o.parent + ", its control of "
+                                + control->parent));
         }
     }
 }
@@ -361,13 +379,17 @@ void tst_formfiles::pageCounts_data()
     QTest::addColumn<int>("groups");
     QTest::addColumn<QList<int>>("layouts"); // grid, form, vertical, horizontal
     QTest::addColumn<int>("objects");
-    QTest::newRow("A") << "grscha.ui" << "GrSChA" << QList<int>{19, 51, 13, 6, 3} << 11 << 73 << 14
+    QTest::newRow("A") << "grscha.ui"
+                       << "GrSChA" << QList<int>{19, 51, 13, 6, 3} << 11 << 73 << 14
                        << QList<int>{1, 1, 15, 83} << 290;
-    QTest::newRow("B") << "grschb.ui" << "GrSChB" << QList<int>{19, 49, 14, 9, 0} << 14 << 72 << 15
+    QTest::newRow("B") << "grschb.ui"
+                       << "GrSChB" << QList<int>{19, 49, 14, 9, 0} << 14 << 72 << 15
                        << QList<int>{1, 1, 15, 76} << 285;
-    QTest::newRow("C") << "grschc.ui" << "GrSChC" << QList<int>{19, 49, 14, 9, 0} << 14 << 72 << 15
+    QTest::newRow("C") << "grschc.ui"
+                       << "GrSChC" << QList<int>{19, 49, 14, 9, 0} << 14 << 72 << 15
                        << QList<int>{1, 1, 15, 76} << 285;
-    QTest::newRow("D") << "grschd.ui" << "GrSChD" << QList<int>{34, 61, 26, 7, 0} << 26 << 94 << 23
+    QTest::newRow("D") << "grschd.ui"
+                       << "GrSChD" << QList<int>{34, 61, 26, 7, 0} << 26 << 94 << 23
                        << QList<int>{2, 0, 18, 104} << 395;
 }
 
@@ -516,13 +538,15 @@ void tst_formfiles::twinsOfPageA_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("channel");
     QTest::addColumn<int>("registers");
-    QTest::addColumn<QStringList>("ownFields");   // no twin on page A
-    QTest::addColumn<QStringList>("pageAOnly");   // no twin on this page
-    QTest::addColumn<QStringList>("displays");    // line edits where page A has lamps
+    QTest::addColumn<QStringList>("ownFields"); // no twin on page A
+    QTest::addColumn<QStringList>("pageAOnly"); // no twin on this page
+    QTest::addColumn<QStringList>("displays");  // line edits where page A has lamps
     const QStringList status{"PLL_SAS_ICI", "PLL_SAS_OK", "PLL_SAS_ERR"};
-    QTest::newRow("B") << "grschb.ui" << "ChB" << 38 << QStringList{"MIX_CC_regs"}
+    QTest::newRow("B") << "grschb.ui"
+                       << "ChB" << 38 << QStringList{"MIX_CC_regs"}
                        << QStringList{"MIX_CC_regsH", "MIX_CC_regsL"} << status;
-    QTest::newRow("C") << "grschc.ui" << "ChC" << 76 << QStringList{"MIX_CC_regs"}
+    QTest::newRow("C") << "grschc.ui"
+                       << "ChC" << 76 << QStringList{"MIX_CC_regs"}
                        << QStringList{"MIX_CC_regsH", "MIX_CC_regsL"} << status;
 }
 
@@ -569,8 +593,11 @@ void tst_formfiles::twinsOfPageA()
         }
         const Bound &twin = a[it.key()];
         const QString where = QString("%1_%2: first bit %3, width %4; page A %5, %6")
-                                  .arg(channel, it.key()).arg(it->firstBit).arg(it->width)
-                                  .arg(twin.firstBit).arg(twin.width);
+                                  .arg(channel, it.key())
+                                  .arg(it->firstBit)
+                                  .arg(it->width)
+                                  .arg(twin.firstBit)
+                                  .arg(twin.width);
         QVERIFY2(it->firstBit == twin.firstBit + 8 * registers && it->width == twin.width,
                  qPrintable(where));
         const QString cls = displays.contains(it.key()) ? QStringLiteral("QLineEdit") : twin.cls;
@@ -603,7 +630,7 @@ void tst_formfiles::nothingBeyondTexts()
                 allowed = QStringList{"text", "toolTip"};
             else if (o.cls == QLatin1String("QLabel"))
                 allowed = o.name.startsWith(QLatin1String("ZR_")) ? QStringList{"pixmap", "toolTip"}
-                                                                   : QStringList{"text"};
+                                                                  : QStringList{"text"};
             else if (!o.layout && o.name.startsWith(QLatin1String("ZR_")))
                 allowed = QStringList{"toolTip"};
             // A crowded row must not squeeze a read-out below its widest text.
@@ -627,9 +654,9 @@ void tst_formfiles::nothingBeyondTexts()
 // and 103 read-outs.
 void tst_formfiles::programTotals()
 {
-    const QStringList windows{"mainclass.ui", "docka.ui", "dockb.ui", "dockc.ui", "dockd.ui",
-                              "dockmain.ui", "grallss.ui", "grgenserv.ui", "grscha.ui",
-                              "grschb.ui", "grschc.ui", "grschd.ui"};
+    const QStringList windows{"mainclass.ui", "docka.ui",    "dockb.ui",   "dockc.ui",
+                              "dockd.ui",     "dockmain.ui", "grallss.ui", "grgenserv.ui",
+                              "grscha.ui",    "grschb.ui",   "grschc.ui",  "grschd.ui"};
     QStringList present;
     for (const Form &form : qAsConst(forms))
         present.append(QFileInfo(form.path).fileName());
@@ -642,7 +669,8 @@ void tst_formfiles::programTotals()
             std::unique_ptr<part> p(parseFieldName(o.name));
             if (p) {
                 ++bound;
-                if (o.cls.contains(QLatin1String("QLineEdit")) || o.cls.contains(QLatin1String("QLabel")))
+                if (o.cls.contains(QLatin1String("QLineEdit"))
+                    || o.cls.contains(QLatin1String("QLabel")))
                     ++displays;
             } else if (o.name.contains(QLatin1String("_Expression"))) {
                 ++readOuts;

@@ -46,7 +46,8 @@ const Bound General[] = {
     {"ZR_PLL_CDiv_ZR7415v2_88_8", "QSpinBox", "11.7-11.0", "C-divider ratio", false, true},
     {"ZR_CLK_AMP_ZR7415v2_97_2", "QComboBox", "12.6-12.5", "Amplitude", false, true},
     {"ZR_CLK_DC_ZR7415v2_99_2", "QComboBox", "12.4-12.3", "DC level", false, true},
-    {"ZR_FS_IN_LVDS_MD_ZR7415v2_111_1", "QComboBox", "13.0", "Sampling frequency type", false, true},
+    {"ZR_FS_IN_LVDS_MD_ZR7415v2_111_1", "QComboBox", "13.0", "Sampling frequency type", false,
+     true},
     {"ZR_FS_IN_LVDS_R_ON_ZR7415v2_110_1", "QCheckBox", "13.1", nullptr, false, true},
     {"ZR_FS_IN_LVDS_R_ZR7415v2_108_2", "QComboBox", "13.3-13.2", "value", false, true},
     {"ZR_TS_MD_ZR7415v2_78_1", "QComboBox", "9.1", "Mode", false, true},
@@ -61,14 +62,18 @@ const Bound ChannelA[] = {
     {"ZR_ChA_Flo_ZR7415v2_137_23", "QSpinBox", "17.6-19.0", "Flo, kHz", false, true},
     {"ZR_ChA_PLL_LI_ZR7415v2_114_1", "QLabel", "14.5", "PLL lock", false, true},
     {"ZR_ChA_PLL_DIV_MD_ZR7415v2_167_1", "QComboBox", "20.0", "PLL mode", false, true},
-    {"ZR_ChA_PLL_VCO_DAC_CMPH_ZR7415v2_115_1_I", "QLabel", "14.4", "VCO upper threshold", false, true},
+    {"ZR_ChA_PLL_VCO_DAC_CMPH_ZR7415v2_115_1_I", "QLabel", "14.4", "VCO upper threshold", false,
+     true},
     {"ZR_ChA_PLL_DSM_N_ZR7415v2_180_12", "QSpinBox", "22.3-23.0", "N-divider ratio", false, true},
-    {"ZR_ChA_PLL_VCO_DAC_CMPL_ZR7415v2_116_1_I", "QLabel", "14.3", "VCO lower threshold ", false, true},
+    {"ZR_ChA_PLL_VCO_DAC_CMPL_ZR7415v2_116_1_I", "QLabel", "14.3", "VCO lower threshold ", false,
+     true},
     {"ZR_ChA_PLL_RDiv_ZR7415v2_171_5", "QSpinBox", "21.4-21.0", "R-divider ratio", false, true},
     {"ZR_ChA_PLL_EXE_ZR7415v2_199_1", "QCheckBox", "24.0", nullptr, false, true},
     {"ZR_ChA_QF_shift_ZR7415v2_282_6", "QSpinBox", "35.5-35.0", "IQ phase correction", true, true},
-    {"ZR_ChA_LPF_Q_BW_ref_ZR7415v2_209_7", "QSpinBox", "26.6-26.0", "IF cut-off frequency Q", true, true},
-    {"ZR_ChA_LPF_I_BW_ref_ZR7415v2_201_7", "QSpinBox", "25.6-25.0", "IF cut-off frequency I", true, true},
+    {"ZR_ChA_LPF_Q_BW_ref_ZR7415v2_209_7", "QSpinBox", "26.6-26.0", "IF cut-off frequency Q", true,
+     true},
+    {"ZR_ChA_LPF_I_BW_ref_ZR7415v2_201_7", "QSpinBox", "25.6-25.0", "IF cut-off frequency I", true,
+     true},
     {"ZR_ChA_LPF_ACS_EXE_ZR7415v2_223_1", "QCheckBox", "27.0", nullptr, false, true},
     {"ZR_ChA_LPF_ACS_AOK_ZR7415v2_119_1", "QLabel", "14.0", "Autocalibration status", false, true},
     {"ZR_ChA_IFA_GC_MD_ZR7415v2_230_1", "QComboBox", "28.1", "IF GC mode", false, true},
@@ -79,13 +84,15 @@ const Bound ChannelA[] = {
     {"ZR_ChA_IFA_ADC_OL_ZR7415v2_228_2", "QComboBox", "28.3-28.2", "ADC output level", false, true},
     {"ZR_ChA_AAD_ON_ZR7415v2_277_1", "QCheckBox", "34.2", nullptr, false, true},
     {"ZR_ChA_AAD_WORK_ZR7415v2_117_1", "QSpinBox", "14.2", "connection indicator ", true, false},
-    {"ZR_ChA_AAD_SHORT_ZR7415v2_118_1_I", "QLabel", "14.1", "ChA active antenna current indicator ", false, true},
+    {"ZR_ChA_AAD_SHORT_ZR7415v2_118_1_I", "QLabel", "14.1", "ChA active antenna current indicator ",
+     false, true},
     {"ZR_ChA_AAD_LNA_SW_ZR7415v2_276_1", "QCheckBox", "34.3", nullptr, false, true},
     {"ZR_ChA_LNA1_EN_st_ZR7415v2_112_2", "QSpinBox", "14.7-14.6", "Active LNA", true, false},
     {"ZR_ChA_LNA_ON_ZR7415v2_278_1", "QCheckBox", "34.1", nullptr, false, true},
     {"ZR_ChA_LNA_TP_ZR7415v2_279_1", "QComboBox", "34.0", "LNA type", false, true},
     {"ZR_ChA_AAD_MD_ZR7415v2_271_1", "QComboBox", "33.0", "Restriction mode", false, true},
-    {"ZR_ChA_AAD_DT_ZR7415v2_264_4", "QComboBox", "33.7-33.4", "Active antenna current", false, true},
+    {"ZR_ChA_AAD_DT_ZR7415v2_264_4", "QComboBox", "33.7-33.4", "Active antenna current", false,
+     true},
 };
 
 const Bound ChannelD[] = {
@@ -102,19 +109,29 @@ const Bound ChannelD[] = {
     {"ZR_ChD_QF_UHF_shift_ZR7415v2_842_6", "QSpinBox", "105.5-105.0", "UHF", true, true},
     {"ZR_ChD_RF_AGC_MODE_ZR7415v2_734_2", "QComboBox", "91.1-91.0", "RF GC mode", false, true},
     {"ZR_ChD_LNA_AGC_PST_ZR7415v2_729_4", "QSpinBox", "91.6-91.3", "RF gain", true, true},
-    {"ZR_ChD_LNA_AGCst_ZR7415v2_652_4", "QLineEdit", "81.3-81.0", "RF gain code status", false, false},
+    {"ZR_ChD_LNA_AGCst_ZR7415v2_652_4", "QLineEdit", "81.3-81.0", "RF gain code status", false,
+     false},
     {"ZR_ChD_LPF_CF_ZR7415v2_736_8", "QSpinBox", "92.7-92.0", "LPF cut-off frequency", true, true},
     {"ZR_ChD_IFA_AGC_MD_ZR7415v2_750_2", "QComboBox", "93.1-93.0", "IF GC mode", false, true},
-    {"ZR_ChD_IFA_I_GCst_ZR7415v2_663_9", "QSpinBox", "82.0-83.0", "IF gain code status I", true, true},
-    {"ZR_ChD_IFA_Q_GCst_ZR7415v2_679_9", "QSpinBox", "84.0-85.0", "IF gain code status Q", true, true},
-    {"ZR_ChD_IFA_I_GC_ZR7415v2_759_9", "QSpinBox", "94.0-95.0", "IFA_I gain value in manual GC mode ", true, true},
-    {"ZR_ChD_IFA_Q_GC_ZR7415v2_775_9", "QSpinBox", "96.0-97.0", "IFA_Q gain value in manual GC mode ", true, true},
-    {"ZR_ChD_IFA_I_AGC_HL_ZR7415v2_784_8", "QSpinBox", "98.7-98.0", "IFA_I AGC thresholds: Upper", true, true},
-    {"ZR_ChD_IFA_Q_AGC_HL_ZR7415v2_800_8", "QSpinBox", "100.7-100.0", "IFA_Q AGC thresholds: Upper", true, true},
-    {"ZR_ChD_IFA_I_AGC_LL_ZR7415v2_792_8", "QSpinBox", "99.7-99.0", "IFA_I AGC thresholds: Lower", true, true},
-    {"ZR_ChD_IFA_Q_AGC_LL_ZR7415v2_808_8", "QSpinBox", "101.7-101.0", "IFA_Q AGC thresholds: Lower", true, true},
+    {"ZR_ChD_IFA_I_GCst_ZR7415v2_663_9", "QSpinBox", "82.0-83.0", "IF gain code status I", true,
+     true},
+    {"ZR_ChD_IFA_Q_GCst_ZR7415v2_679_9", "QSpinBox", "84.0-85.0", "IF gain code status Q", true,
+     true},
+    {"ZR_ChD_IFA_I_GC_ZR7415v2_759_9", "QSpinBox", "94.0-95.0",
+     "IFA_I gain value in manual GC mode ", true, true},
+    {"ZR_ChD_IFA_Q_GC_ZR7415v2_775_9", "QSpinBox", "96.0-97.0",
+     "IFA_Q gain value in manual GC mode ", true, true},
+    {"ZR_ChD_IFA_I_AGC_HL_ZR7415v2_784_8", "QSpinBox", "98.7-98.0", "IFA_I AGC thresholds: Upper",
+     true, true},
+    {"ZR_ChD_IFA_Q_AGC_HL_ZR7415v2_800_8", "QSpinBox", "100.7-100.0", "IFA_Q AGC thresholds: Upper",
+     true, true},
+    {"ZR_ChD_IFA_I_AGC_LL_ZR7415v2_792_8", "QSpinBox", "99.7-99.0", "IFA_I AGC thresholds: Lower",
+     true, true},
+    {"ZR_ChD_IFA_Q_AGC_LL_ZR7415v2_808_8", "QSpinBox", "101.7-101.0", "IFA_Q AGC thresholds: Lower",
+     true, true},
     {"ZR_ChD_IFA_OT_ZR7415v2_749_1", "QComboBox", "93.2", "Output data interface", false, true},
-    {"ZR_ChD_IFA_BUF_OP_ZR7415v2_822_2", "QComboBox", "102.1-102.0", "IFA output DC level", false, true},
+    {"ZR_ChD_IFA_BUF_OP_ZR7415v2_822_2", "QComboBox", "102.1-102.0", "IFA output DC level", false,
+     true},
     {"ZR_ChD_IFA_ADC_CLK_TP_ZR7415v2_745_2", "QComboBox", "93.6-93.5", "ADC type", false, true},
     {"ZR_ChD_IFA_ADC_OL_ZR7415v2_747_2", "QComboBox", "93.4-93.3", "ADC output level", false, true},
 };
@@ -124,11 +141,11 @@ struct Expected
 {
     QString objectName;
     QString cls;
-    QString field;       // record name: field words and map name
+    QString field; // record name: field words and map name
     int firstBit = 0;
     int width = 0;
     bool inverted = false;
-    QString caption;     // empty: no caption label
+    QString caption; // empty: no caption label
     bool hasCaption = false;
     bool readout = false;
     bool tip = false;
@@ -220,7 +237,7 @@ bool isFormObject(const QObject *o)
 }
 
 const char *const ActionNames[] = {"action_load_default", "action_GUIFILE", "action_FILEGUI",
-                                   "action_FILEIC", "action_GUIIC", "action_ICGUI"};
+                                   "action_FILEIC",       "action_GUIIC",   "action_ICGUI"};
 
 } // namespace
 
@@ -280,7 +297,11 @@ void tst_mainform::boundNames_data()
         QTest::newRow(qPrintable(e.objectName))
             << e.objectName << e.cls << e.field << e.firstBit << e.width << e.inverted;
     // Names other rules quote for channels B and C, kept apart from the derivation above.
-    const struct { const char *name, *cls; int first, width; } quoted[] = {
+    const struct
+    {
+        const char *name, *cls;
+        int first, width;
+    } quoted[] = {
         {"ZR_ChB_Flo_ZR7415v2_313_23", "QSpinBox", 313, 23},
         {"ZR_ChC_Flo_ZR7415v2_489_23", "QSpinBox", 489, 23},
         {"ZR_ChB_EN_ZR7415v2_54_1", "QCheckBox", 54, 1},
@@ -298,7 +319,8 @@ void tst_mainform::boundNames_data()
     };
     for (const auto &q : quoted) {
         const QString name = QString::fromLatin1(q.name);
-        const QString field = name.mid(3, name.indexOf(QLatin1String("_ZR7415v2_")) - 3) + '_' + Map;
+        const QString field =
+            name.mid(3, name.indexOf(QLatin1String("_ZR7415v2_")) - 3) + '_' + Map;
         QTest::newRow(qPrintable("quoted " + name))
             << name << QString::fromLatin1(q.cls) << field << q.first << q.width << false;
     }
@@ -313,7 +335,8 @@ void tst_mainform::boundNames()
     QFETCH(int, width);
     QFETCH(bool, inverted);
     const QList<QWidget *> found = window.findChildren<QWidget *>(objectName);
-    QVERIFY2(found.size() == 1, qPrintable(QStringLiteral("%1 found %2 times").arg(objectName).arg(found.size())));
+    QVERIFY2(found.size() == 1,
+             qPrintable(QStringLiteral("%1 found %2 times").arg(objectName).arg(found.size())));
     QCOMPARE(QString::fromLatin1(found.first()->metaObject()->className()), cls);
     std::unique_ptr<part> p(parseFieldName(objectName));
     QVERIFY(p);
@@ -338,7 +361,8 @@ void tst_mainform::everyBoundNameIsListed()
         if (!p)
             continue;
         ++bound;
-        QVERIFY2(listed.contains(o->objectName()), qPrintable("unlisted bound name " + o->objectName()));
+        QVERIFY2(listed.contains(o->objectName()),
+                 qPrintable("unlisted bound name " + o->objectName()));
     }
     QCOMPARE(bound, 138);
 }
@@ -352,7 +376,8 @@ void tst_mainform::noSharedFieldsOrBits()
         if (!p)
             continue;
         QVERIFY2(!byField.contains(p->name),
-                 qPrintable(QStringLiteral("%1 and %2 share a field").arg(byField.value(p->name), o->objectName())));
+                 qPrintable(QStringLiteral("%1 and %2 share a field")
+                                .arg(byField.value(p->name), o->objectName())));
         byField.insert(p->name, o->objectName());
         for (int bit = p->firstBit; bit < p->firstBit + int(p->width); ++bit) {
             QVERIFY2(!byBit.contains(bit), qPrintable(QStringLiteral("%1 and %2 share bit %3")
@@ -449,7 +474,8 @@ void tst_mainform::captionsAndReadoutsAreSiblings()
         auto *caption = window.findChild<QLabel *>(captionName(e));
         if (e.hasCaption) {
             QVERIFY2(caption, qPrintable(captionName(e)));
-            QVERIFY2(caption == firstCaption, qPrintable(captionName(e) + " is not the control's first matching sibling"));
+            QVERIFY2(caption == firstCaption,
+                     qPrintable(captionName(e) + " is not the control's first matching sibling"));
             QCOMPARE(caption->text(), e.caption);
         } else {
             QVERIFY2(!caption && !firstCaption, qPrintable(captionName(e)));
@@ -458,7 +484,8 @@ void tst_mainform::captionsAndReadoutsAreSiblings()
         QCOMPARE(readout != nullptr, e.readout);
         if (readout) {
             QVERIFY2(readout->parent() == w->parent(), qPrintable(readoutName(e)));
-            QVERIFY2(firstControl == w, qPrintable(readoutName(e) + " would take another control's tool tip"));
+            QVERIFY2(firstControl == w,
+                     qPrintable(readoutName(e) + " would take another control's tool tip"));
         }
     }
 }
@@ -471,10 +498,11 @@ void tst_mainform::freeNamesBindNothing()
         if (e.hasCaption)
             roles << captionName(e);
     }
-    const QStringList pageKeys = {"GrAllSS", "GrGenServ", "GrSChA", "GrSChB", "GrSChC", "GrSChD", "ZR7415v2",
-                                  "dockA", "dockB", "dockC", "dockD", "dockMain", "mainWindow", "service"};
-    const QStringList pageButtons = {"ButtonGrGenServ", "ButtonGrSChA", "ButtonGrSChB", "ButtonGrSChC",
-                                     "ButtonGrSChD"};
+    const QStringList pageKeys = {"GrAllSS", "GrGenServ", "GrSChA",     "GrSChB", "GrSChC",
+                                  "GrSChD",  "ZR7415v2",  "dockA",      "dockB",  "dockC",
+                                  "dockD",   "dockMain",  "mainWindow", "service"};
+    const QStringList pageButtons = {"ButtonGrGenServ", "ButtonGrSChA", "ButtonGrSChB",
+                                     "ButtonGrSChC", "ButtonGrSChD"};
     for (const QString &b : pageButtons)
         QVERIFY2(window.findChild<QPushButton *>(b), qPrintable(b));
     QSet<QString> seen;
@@ -491,7 +519,8 @@ void tst_mainform::freeNamesBindNothing()
         QVERIFY2(!p, qPrintable(name));
         QVERIFY2(!name.contains(QLatin1String("_Expression")), qPrintable(name));
         QVERIFY2(!name.contains(QLatin1String("LabelG")), qPrintable(name));
-        QVERIFY2(!(name.startsWith(QLatin1String("Button")) && pageKeys.contains(name.mid(6))), qPrintable(name));
+        QVERIFY2(!(name.startsWith(QLatin1String("Button")) && pageKeys.contains(name.mid(6))),
+                 qPrintable(name));
     }
 }
 
@@ -504,33 +533,36 @@ void tst_mainform::comboItems_data()
         << QStringList{"PLL \"A\"", "PLL \"B\"", "PLL \"C\"", "TCXO pass-through", "external"};
     QTest::newRow("CMOS level, repeated items")
         << "ZR_CLK_CMOS_LVL_ZR7415v2_101_3"
-        << QStringList{"1.8 V", "1.95 V", "2.7 V", "2.85 V ", "VCC - 0.1 V", "VCC - 0.1 V", "VCC - 0.1 V",
-                       "VCC - 0.1 V"};
+        << QStringList{"1.8 V",       "1.95 V",      "2.7 V",       "2.85 V ",
+                       "VCC - 0.1 V", "VCC - 0.1 V", "VCC - 0.1 V", "VCC - 0.1 V"};
     QTest::newRow("DC level, trailing blanks")
         << "ZR_CLK_DC_ZR7415v2_99_2"
-        << QStringList{"1.8-0.25*CLK_AMP", "1.95-0.25*CLK_AMP ", "2.7-0.25*CLK_AMP ", "2.85-0.25*CLK_AMP "};
+        << QStringList{"1.8-0.25*CLK_AMP", "1.95-0.25*CLK_AMP ", "2.7-0.25*CLK_AMP ",
+                       "2.85-0.25*CLK_AMP "};
     QTest::newRow("terminator, 3 items for 2 bits")
         << "ZR_FS_IN_LVDS_R_ZR7415v2_108_2" << QStringList{"90 Ohm", "100 Ohm", "110 Ohm"};
     QTest::newRow("ChA ADC type") << "ZR_ChA_ADC_CLK_TP_ZR7415v2_226_2"
-                                  << QStringList{"asynchronus", "asynchronus", "clocked by falling edge",
+                                  << QStringList{"asynchronus", "asynchronus",
+                                                 "clocked by falling edge",
                                                  "clocked by rising edge"};
     QTest::newRow("ChB channel mode")
         << "ZR_ChB_PPF_MODE_ZR7415v2_310_2"
         << QStringList{"IQ", "Upper sideband", "Lower sideband", "Lower sideband + upper sideband"};
     QTest::newRow("ChC antenna current")
         << "ZR_ChC_AAD_DT_ZR7415v2_616_4"
-        << QStringList{"2 mA", "4 mA", "6 mA", "8 mA", "10 mA", "12 mA", "14 mA", "16 mA",
+        << QStringList{"2 mA",  "4 mA",  "6 mA",  "8 mA",  "10 mA", "12 mA", "14 mA", "16 mA",
                        "18 mA", "20 mA", "22 mA", "24 mA", "26 mA", "28 mA", "30 mA", "32 mA"};
-    QTest::newRow("ChB restriction") << "ZR_ChB_AAD_MD_ZR7415v2_447_1"
-                                     << QStringList{"current restriction", "min current restriction"};
+    QTest::newRow("ChB restriction")
+        << "ZR_ChB_AAD_MD_ZR7415v2_447_1"
+        << QStringList{"current restriction", "min current restriction"};
     QTest::newRow("ChD RF GC mode, 3 items for 2 bits")
         << "ZR_ChD_RF_AGC_MODE_ZR7415v2_734_2" << QStringList{"manual", "auto", "external loop"};
     QTest::newRow("ChD IF GC mode") << "ZR_ChD_IFA_AGC_MD_ZR7415v2_750_2"
                                     << QStringList{"manual", "manual", "external loop", "auto"};
     QTest::newRow("ChD DC level") << "ZR_ChD_IFA_BUF_OP_ZR7415v2_822_2"
                                   << QStringList{"0.46*VCC", "0.50*VCC", "0.53*VCC", "0.56*VCC"};
-    QTest::newRow("ChD ADC level") << "ZR_ChD_IFA_ADC_OL_ZR7415v2_747_2"
-                                   << QStringList{"1.8V", "2.0V", "2.5V", "VCC"};
+    QTest::newRow("ChD ADC level")
+        << "ZR_ChD_IFA_ADC_OL_ZR7415v2_747_2" << QStringList{"1.8V", "2.0V", "2.5V", "VCC"};
 }
 
 void tst_mainform::comboItems()
@@ -569,19 +601,26 @@ void tst_mainform::formDefaults()
 
     for (const QString ch : {"A", "B", "C"}) {
         for (const QString field : {"AAD_WORK", "LNA1_EN_st"}) {
-            auto *r = window.findChild<QLineEdit *>(QStringLiteral("Ch%1_%2_ZR7415v2_Expression").arg(ch, field));
+            auto *r = window.findChild<QLineEdit *>(
+                QStringLiteral("Ch%1_%2_ZR7415v2_Expression").arg(ch, field));
             QVERIFY(r);
             QCOMPARE(r->text(), QStringLiteral("0"));
             QVERIFY(r->isReadOnly());
         }
-        auto *blank = window.findChild<QLabel *>(ch == "A" ? "lab_inv" : ch == "B" ? "label_2" : "label_3");
+        auto *blank = window.findChild<QLabel *>(ch == "A"   ? "lab_inv"
+                                                 : ch == "B" ? "label_2"
+                                                             : "label_3");
         QVERIFY(blank);
         QVERIFY(blank->text().isEmpty());
         QCOMPARE(blank->parent()->objectName(), QStringLiteral("Gr_MCh%1_Syn").arg(ch));
     }
-    QCOMPARE(window.findChild<QCheckBox *>("ZR_FS_IN_LVDS_R_ON_ZR7415v2_110_1")->layoutDirection(), Qt::RightToLeft);
+    QCOMPARE(window.findChild<QCheckBox *>("ZR_FS_IN_LVDS_R_ON_ZR7415v2_110_1")->layoutDirection(),
+             Qt::RightToLeft);
 
-    const struct { const char *name, *text; } texts[] = {
+    const struct
+    {
+        const char *name, *text;
+    } texts[] = {
         {"ZR_ChA_EN_ZR7415v2_55_1", "Channel \"A\""},
         {"ZR_ChB_EN_ZR7415v2_54_1", "Channel \"B\""},
         {"ZR_ChC_EN_ZR7415v2_53_1", "Channel \"C\""},
@@ -623,29 +662,36 @@ void tst_mainform::sizes_data()
     QTest::addColumn<QSize>("minimum");
     QTest::addColumn<QSize>("maximum");
     const int M = QWIDGETSIZE_MAX;
-    QTest::newRow("channel AOK lamp") << "ZR_ChB_AOK_ZR7415v2_21_1" << QSize(20, 20) << QSize(20, 20);
+    QTest::newRow("channel AOK lamp")
+        << "ZR_ChB_AOK_ZR7415v2_21_1" << QSize(20, 20) << QSize(20, 20);
     QTest::newRow("lamp") << "ZR_ChC_PLL_LI_ZR7415v2_466_1" << QSize(18, 18) << QSize(18, 18);
     QTest::newRow("overall AOK lamp") << "ZR_AOK_ZR7415v2_19_1" << QSize(0, 18) << QSize(M, 18);
     QTest::newRow("hidden caption") << "ChD_IFA_I_AGC_HLLabelG" << QSize(0, 0) << QSize(0, M);
     QTest::newRow("AOK caption of a column") << "ChA_AOKLabelG" << QSize(0, 0) << QSize(0, M);
     QTest::newRow("page button") << "ButtonGrSChC" << QSize(20, 20) << QSize(20, 20);
-    QTest::newRow("ChA tuning") << "ZR_ChA_PLL_EXE_ZR7415v2_199_1" << QSize(100, 18) << QSize(100, 18);
-    QTest::newRow("ChB tuning") << "ZR_ChB_PLL_EXE_ZR7415v2_375_1" << QSize(100, 0) << QSize(100, M);
+    QTest::newRow("ChA tuning") << "ZR_ChA_PLL_EXE_ZR7415v2_199_1" << QSize(100, 18)
+                                << QSize(100, 18);
+    QTest::newRow("ChB tuning") << "ZR_ChB_PLL_EXE_ZR7415v2_375_1" << QSize(100, 0)
+                                << QSize(100, M);
     QTest::newRow("ChA Flo") << "ZR_ChA_Flo_ZR7415v2_137_23" << QSize(83, 0) << QSize(M, M);
     QTest::newRow("ChC Flo") << "ZR_ChC_Flo_ZR7415v2_489_23" << QSize(0, 0) << QSize(M, M);
     QTest::newRow("ChA left caption") << "ChA_FloLabelG" << QSize(75, 18) << QSize(75, 18);
     QTest::newRow("ChB left caption") << "ChB_FloLabelG" << QSize(75, 0) << QSize(75, M);
     QTest::newRow("ChB right caption") << "ChB_PLL_LILabelG" << QSize(110, 0) << QSize(110, M);
-    QTest::newRow("IF gain spin box") << "ZR_ChB_IFA_I_Gain_ZR7415v2_414_10" << QSize(50, 18) << QSize(50, 18);
-    QTest::newRow("IF gain read-out") << "ChA_IFA_Q_Gain_ZR7415v2_Expression" << QSize(0, 18) << QSize(M, 18);
+    QTest::newRow("IF gain spin box")
+        << "ZR_ChB_IFA_I_Gain_ZR7415v2_414_10" << QSize(50, 18) << QSize(50, 18);
+    QTest::newRow("IF gain read-out")
+        << "ChA_IFA_Q_Gain_ZR7415v2_Expression" << QSize(0, 18) << QSize(M, 18);
     QTest::newRow("chip ID") << "ZR_ID_ZR7415v2_0_13" << QSize(70, 0) << QSize(70, M);
     QTest::newRow("IC ID caption") << "IDLabelG" << QSize(80, 18) << QSize(80, 18);
     QTest::newRow("TCXO") << "ZR_Fx_ZR7415v2_56_16" << QSize(0, 0) << QSize(100, M);
     QTest::newRow("C-divider caption") << "PLL_CDivLabelG" << QSize(70, 0) << QSize(M, M);
-    QTest::newRow("temperature read-out") << "TS_code_ZR7415v2_Expression" << QSize(70, 0) << QSize(70, M);
+    QTest::newRow("temperature read-out")
+        << "TS_code_ZR7415v2_Expression" << QSize(70, 0) << QSize(70, M);
     QTest::newRow("ChD caption") << "ChD_IFA_ADC_OLLabelG" << QSize(115, 0) << QSize(115, M);
     QTest::newRow("ChD phase caption") << "ChD_QF_LS_shiftLabelG" << QSize(25, 0) << QSize(25, M);
-    QTest::newRow("AAD check box") << "ZR_ChC_LNA_ON_ZR7415v2_630_1" << QSize(150, 0) << QSize(150, M);
+    QTest::newRow("AAD check box")
+        << "ZR_ChC_LNA_ON_ZR7415v2_630_1" << QSize(150, 0) << QSize(150, M);
     QTest::newRow("column A") << "GrMChA" << QSize(0, 0) << QSize(325, M);
     QTest::newRow("column D") << "GrMChD" << QSize(0, 0) << QSize(380, M);
 }
@@ -696,14 +742,35 @@ void tst_mainform::actions_data()
     QTest::addColumn<QString>("toolTip");
     QTest::addColumn<QString>("shortcut");
     QTest::addColumn<bool>("checkable");
-    QTest::newRow("load default") << "action_load_default" << "Сброс ПО" << "Загрузить дефолт (F5)" << "F5" << false;
-    QTest::newRow("GUI to file") << "action_GUIFILE" << "ПО -> Файл" << "ПО -> Файл (F6)" << "F6" << false;
-    QTest::newRow("file to GUI") << "action_FILEGUI" << "Файл -> ПО" << "Файл -> ПО (F7)" << "F7" << false;
-    QTest::newRow("file to IC") << "action_FILEIC" << "Файл -> ИС" << "Файл -> ИС (F9)" << "F9" << false;
-    QTest::newRow("GUI to IC") << "action_GUIIC" << "ПО -> ИС" << "ПО -> ИС (F10)" << "F10" << false;
-    QTest::newRow("IC to GUI") << "action_ICGUI" << "ИС -> ПО" << "ИС -> ПО (F11)" << "F11" << true;
+    QTest::newRow("load default") << "action_load_default"
+                                  << "Сброс ПО"
+                                  << "Загрузить дефолт (F5)"
+                                  << "F5" << false;
+    QTest::newRow("GUI to file") << "action_GUIFILE"
+                                 << "ПО -> Файл"
+                                 << "ПО -> Файл (F6)"
+                                 << "F6" << false;
+    QTest::newRow("file to GUI") << "action_FILEGUI"
+                                 << "Файл -> ПО"
+                                 << "Файл -> ПО (F7)"
+                                 << "F7" << false;
+    QTest::newRow("file to IC") << "action_FILEIC"
+                                << "Файл -> ИС"
+                                << "Файл -> ИС (F9)"
+                                << "F9" << false;
+    QTest::newRow("GUI to IC") << "action_GUIIC"
+                               << "ПО -> ИС"
+                               << "ПО -> ИС (F10)"
+                               << "F10" << false;
+    QTest::newRow("IC to GUI") << "action_ICGUI"
+                               << "ИС -> ПО"
+                               << "ИС -> ПО (F11)"
+                               << "F11" << true;
     // no tool tip of its own: the toolkit shows the text
-    QTest::newRow("service") << "action_ExpertMode" << "Настройки ПО" << "Настройки ПО" << "" << false;
+    QTest::newRow("service") << "action_ExpertMode"
+                             << "Настройки ПО"
+                             << "Настройки ПО"
+                             << "" << false;
 }
 
 void tst_mainform::actions()
@@ -731,9 +798,24 @@ void tst_mainform::actions()
 
 void tst_mainform::toolBars()
 {
-    const struct { QToolBar *bar; Qt::ToolBarArea area; const char *title; QStringList actions; bool limited; } bars[] = {
-        {ui.toolBar_file, Qt::TopToolBarArea, "toolBar", {"action_load_default", "action_GUIFILE", "action_FILEGUI"}, true},
-        {ui.toolBar_IC, Qt::TopToolBarArea, "toolBar_2", {"action_FILEIC", "action_GUIIC", "action_ICGUI"}, true},
+    const struct
+    {
+        QToolBar *bar;
+        Qt::ToolBarArea area;
+        const char *title;
+        QStringList actions;
+        bool limited;
+    } bars[] = {
+        {ui.toolBar_file,
+         Qt::TopToolBarArea,
+         "toolBar",
+         {"action_load_default", "action_GUIFILE", "action_FILEGUI"},
+         true},
+        {ui.toolBar_IC,
+         Qt::TopToolBarArea,
+         "toolBar_2",
+         {"action_FILEIC", "action_GUIIC", "action_ICGUI"},
+         true},
         {ui.toolBar_RegWindow, Qt::TopToolBarArea, "toolBar", {"action_ExpertMode"}, true},
         {ui.toolBar_RegMap, Qt::BottomToolBarArea, "toolBar", {}, false},
     };
@@ -764,7 +846,8 @@ void tst_mainform::toolPicturesAreDistinct()
 {
     QVector<QImage> seen;
     for (const char *name : ActionNames) {
-        const QImage picture = window.findChild<QAction *>(name)->icon().pixmap(QSize(48, 20)).toImage();
+        const QImage picture =
+            window.findChild<QAction *>(name)->icon().pixmap(QSize(48, 20)).toImage();
         QVERIFY2(!picture.isNull(), name);
         for (const QImage &other : seen)
             QVERIFY2(picture != other, name);
@@ -800,14 +883,22 @@ void tst_mainform::skeleton()
     QCOMPARE(names(ui.horizontalLayout_46), (QStringList{"GrMChA", "GrMChB", "GrMChC", "GrMChD"}));
     QCOMPARE(ui.verticalLayout->count(), 2);
 
-    const struct { const char *name, *title, *parent; } groups[] = {
-        {"StartZR", "", "centralWidget"}, {"GrClock", "Clock settings", "centralWidget"},
+    const struct
+    {
+        const char *name, *title, *parent;
+    } groups[] = {
+        {"StartZR", "", "centralWidget"},
+        {"GrClock", "Clock settings", "centralWidget"},
         {"GrES", "External sampling frequency settings", "centralWidget"},
         {"GrTS", "Temperature sensor", "centralWidget"},
-        {"GrMChA", "", "centralWidget"}, {"GrMChD", "", "centralWidget"},
-        {"Gr_MChA_Syn", "Synthesizer", "GrMChA"}, {"Gr_MChB_Set", "Channel settings", "GrMChB"},
-        {"Gr_MChC_AAD", "AAD", "GrMChC"}, {"Gr_MChD_Syn", "Synthesizer", "GrMChD"},
-        {"Gr_MChD_Set", "Channel settings", "GrMChD"}, {"GR_DiqPC", "IQ phase correction", "Gr_MChD_Syn"},
+        {"GrMChA", "", "centralWidget"},
+        {"GrMChD", "", "centralWidget"},
+        {"Gr_MChA_Syn", "Synthesizer", "GrMChA"},
+        {"Gr_MChB_Set", "Channel settings", "GrMChB"},
+        {"Gr_MChC_AAD", "AAD", "GrMChC"},
+        {"Gr_MChD_Syn", "Synthesizer", "GrMChD"},
+        {"Gr_MChD_Set", "Channel settings", "GrMChD"},
+        {"GR_DiqPC", "IQ phase correction", "Gr_MChD_Syn"},
     };
     for (const auto &g : groups) {
         auto *box = window.findChild<QGroupBox *>(g.name);
@@ -816,9 +907,11 @@ void tst_mainform::skeleton()
         QCOMPARE(box->parent()->objectName(), QString::fromLatin1(g.parent));
     }
     for (const QString ch : {"A", "B", "C"}) {
-        auto *column = qobject_cast<QBoxLayout *>(window.findChild<QGroupBox *>("GrMCh" + ch)->layout());
+        auto *column =
+            qobject_cast<QBoxLayout *>(window.findChild<QGroupBox *>("GrMCh" + ch)->layout());
         QCOMPARE(stretches(column), (QList<int>{0, 1, 6, 8, 6}));
-        QCOMPARE(names(column), (QStringList{"Gr_MCh" + ch + "_Syn", "Gr_MCh" + ch + "_Set", "Gr_MCh" + ch + "_AAD"}));
+        QCOMPARE(names(column), (QStringList{"Gr_MCh" + ch + "_Syn", "Gr_MCh" + ch + "_Set",
+                                             "Gr_MCh" + ch + "_AAD"}));
         QCOMPARE(window.findChild<QPushButton *>("ButtonGrSCh" + ch)->text(), QStringLiteral("+"));
     }
     auto *columnD = qobject_cast<QBoxLayout *>(ui.GrMChD->layout());
@@ -830,9 +923,12 @@ void tst_mainform::skeleton()
     QCOMPARE(ui.ZR_AOK_ZR7415v2_19_1->parent(), ui.StartZR);
 
     // members the window code reaches directly
-    QCOMPARE(ui.ZR_PLL_CDiv_ZR7415v2_88_8->objectName(), QStringLiteral("ZR_PLL_CDiv_ZR7415v2_88_8"));
-    QVERIFY(ui.ChD_IFA_I_GCstLabelG && ui.ChD_IFA_Q_GCstLabelG && ui.ChD_IFA_I_GCLabelG && ui.ChD_IFA_Q_GCLabelG);
-    QVERIFY(ui.FS_IN_LVDS_RLabelG && ui.ChA_LNA_TPLabelG && ui.ChB_LNA_TPLabelG && ui.ChC_LNA_TPLabelG);
+    QCOMPARE(ui.ZR_PLL_CDiv_ZR7415v2_88_8->objectName(),
+             QStringLiteral("ZR_PLL_CDiv_ZR7415v2_88_8"));
+    QVERIFY(ui.ChD_IFA_I_GCstLabelG && ui.ChD_IFA_Q_GCstLabelG && ui.ChD_IFA_I_GCLabelG
+            && ui.ChD_IFA_Q_GCLabelG);
+    QVERIFY(ui.FS_IN_LVDS_RLabelG && ui.ChA_LNA_TPLabelG && ui.ChB_LNA_TPLabelG
+            && ui.ChC_LNA_TPLabelG);
 }
 
 void tst_mainform::englishTexts_data()
@@ -840,13 +936,27 @@ void tst_mainform::englishTexts_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("toolTip");
-    QTest::newRow("load default") << "action_load_default" << "Default" << "Load default.hex (F5)";
-    QTest::newRow("GUI to file") << "action_GUIFILE" << "GUI -> File" << "Save GUI to File (F6)";
-    QTest::newRow("file to GUI") << "action_FILEGUI" << "File ->GUI" << "Load file into GUI";
-    QTest::newRow("file to IC") << "action_FILEIC" << "Write file directly to IC" << "Write file directly to IC";
-    QTest::newRow("GUI to IC") << "action_GUIIC" << "GUI -> IC" << "Write GUI state to IC (F10)";
-    QTest::newRow("IC to GUI") << "action_ICGUI" << "IC -> GUI" << "Read IC state to GUI (F11)";
-    QTest::newRow("service") << "action_ExpertMode" << "Service settings" << "Service settings";
+    QTest::newRow("load default") << "action_load_default"
+                                  << "Default"
+                                  << "Load default.hex (F5)";
+    QTest::newRow("GUI to file") << "action_GUIFILE"
+                                 << "GUI -> File"
+                                 << "Save GUI to File (F6)";
+    QTest::newRow("file to GUI") << "action_FILEGUI"
+                                 << "File ->GUI"
+                                 << "Load file into GUI";
+    QTest::newRow("file to IC") << "action_FILEIC"
+                                << "Write file directly to IC"
+                                << "Write file directly to IC";
+    QTest::newRow("GUI to IC") << "action_GUIIC"
+                               << "GUI -> IC"
+                               << "Write GUI state to IC (F10)";
+    QTest::newRow("IC to GUI") << "action_ICGUI"
+                               << "IC -> GUI"
+                               << "Read IC state to GUI (F11)";
+    QTest::newRow("service") << "action_ExpertMode"
+                             << "Service settings"
+                             << "Service settings";
 }
 
 void tst_mainform::englishTexts()
@@ -871,7 +981,10 @@ void tst_mainform::englishTexts()
 
     // texts without a translation stay as the form has them
     QCOMPARE(english.windowTitle(), QStringLiteral("ZR7415v2"));
-    const struct { const char *name, *text; } captions[] = {
+    const struct
+    {
+        const char *name, *text;
+    } captions[] = {
         {"ChA_PLL_VCO_DAC_CMPLLabelG", "VCO lower threshold "},
         {"ChB_PLL_VCO_DAC_CMPLLabelG", "VCO lower threshold"},
         {"ChC_AAD_SHORTLabelG", "ChC active antenna current indicator "},
@@ -885,8 +998,10 @@ void tst_mainform::englishTexts()
         QVERIFY2(label, c.name);
         QCOMPARE(label->text(), QString::fromLatin1(c.text));
     }
-    QCOMPARE(english.findChild<QComboBox *>("ZR_CLK_CMOS_LVL_ZR7415v2_101_3")->itemText(3), QStringLiteral("2.85 V "));
-    QCOMPARE(english.findChild<QLabel *>("labelA_LPF")->text(), QStringLiteral("IF cut-off\nfrequency"));
+    QCOMPARE(english.findChild<QComboBox *>("ZR_CLK_CMOS_LVL_ZR7415v2_101_3")->itemText(3),
+             QStringLiteral("2.85 V "));
+    QCOMPARE(english.findChild<QLabel *>("labelA_LPF")->text(),
+             QStringLiteral("IF cut-off\nfrequency"));
 }
 
 // Laid out at its own size, the window shows the general groups above the four columns, in

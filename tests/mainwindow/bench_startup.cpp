@@ -112,10 +112,12 @@ int main(int argc, char *argv[])
     std::printf("repetitions: %d\n", repetitions);
     std::printf("forms alone:      %8.1f ms (median)\n", f);
     std::printf("whole MainClass:  %8.1f ms (median)\n", w);
-    std::printf("ratio:            %8.3f (binding and set-up add %.1f %%)\n", w / f, (w / f - 1) * 100);
+    std::printf("ratio:            %8.3f (binding and set-up add %.1f %%)\n", w / f,
+                (w / f - 1) * 100);
 
     if (!grab.isEmpty()) {
-        QFile::copy(QStringLiteral(ZR_SOURCE_DIR "/tools/default.hex"), QStringLiteral("default.hex"));
+        QFile::copy(QStringLiteral(ZR_SOURCE_DIR "/tools/default.hex"),
+                    QStringLiteral("default.hex"));
         MainClass window(nullptr);
         window.show();
         while (window.jobRunning())

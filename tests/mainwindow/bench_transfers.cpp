@@ -36,7 +36,8 @@ namespace {
 
 constexpr int Registers = 291;
 
-struct Phases {
+struct Phases
+{
     double job = 0;
     double refresh = 0;
 };
@@ -124,7 +125,8 @@ int main(int argc, char *argv[])
         QTextStream out(&file);
         out << ";ZR7415\n";
         for (int r = 0; r < 107; ++r)
-            out << "Reg" << r << '\t' << QString::number(chip[size_t(r)] | 0x100, 16).mid(1).toUpper() << '\n';
+            out << "Reg" << r << '\t'
+                << QString::number(chip[size_t(r)] | 0x100, 16).mid(1).toUpper() << '\n';
     }
     MessageBoxCloser boxes; // a failure must not wait for a user
     MainClass window(nullptr);
@@ -156,15 +158,18 @@ int main(int argc, char *argv[])
     }
 
     if (boxes.count() > 0) {
-        std::fprintf(stderr, "bench_transfers: failures: %s\n", qPrintable(boxes.texts().join(" | ")));
+        std::fprintf(stderr, "bench_transfers: failures: %s\n",
+                     qPrintable(boxes.texts().join(" | ")));
         return 1;
     }
     const double rj = median(readJob), rr = median(readRefresh), rf = median(readFloor);
     const double wj = median(writeJob), wr = median(writeRefresh), wf = median(writeFloor);
     std::printf("repetitions: %d (medians, ms)\n", repetitions);
-    std::printf("F11 read:  job %7.1f  refresh %7.1f  total %7.1f  bare USB %7.1f  job/bare %5.2f\n",
-                rj, rr, rj + rr, rf, rj / rf);
-    std::printf("F10 write: job %7.1f  refresh %7.1f  total %7.1f  bare USB %7.1f  job/bare %5.2f\n",
-                wj, wr, wj + wr, wf, wj / wf);
+    std::printf(
+        "F11 read:  job %7.1f  refresh %7.1f  total %7.1f  bare USB %7.1f  job/bare %5.2f\n", rj,
+        rr, rj + rr, rf, rj / rf);
+    std::printf(
+        "F10 write: job %7.1f  refresh %7.1f  total %7.1f  bare USB %7.1f  job/bare %5.2f\n", wj,
+        wr, wj + wr, wf, wj / wf);
     return 0;
 }

@@ -46,7 +46,8 @@ public:
     }
     ~FormInjector() override { QCoreApplication::instance()->removeEventFilter(this); }
 
-    struct Control {
+    struct Control
+    {
         QString className;
         QString name;
     };
@@ -215,8 +216,8 @@ void tst_mainwindow::cleanup()
 void tst_mainwindow::pagesInKeyOrder()
 {
     useShared();
-    const QStringList keys{"GrAllSS", "GrGenServ", "GrSChA",  "GrSChB",   "GrSChC",
-                           "GrSChD",  "ZR7415v2",  "dockA",   "dockB",    "dockC",
+    const QStringList keys{"GrAllSS", "GrGenServ", "GrSChA",     "GrSChB", "GrSChC",
+                           "GrSChD",  "ZR7415v2",  "dockA",      "dockB",  "dockC",
                            "dockD",   "dockMain",  "mainWindow", "service"};
     QCOMPARE(w->pages.keys(), keys);
     for (const QString &key : keys.mid(0, 6) + keys.mid(7, 5))
@@ -272,7 +273,8 @@ void tst_mainwindow::toolBars()
     QCOMPARE(ui->toolBar_IC->actions().last(), ui->action_ICGUI);
     QVERIFY(ui->action_ICGUI->isCheckable());
     QVERIFY(!ui->action_ICGUI->isChecked());
-    for (QToolBar *bar : {ui->toolBar_file, ui->toolBar_IC, ui->toolBar_RegMap, ui->toolBar_RegWindow})
+    for (QToolBar *bar :
+         {ui->toolBar_file, ui->toolBar_IC, ui->toolBar_RegMap, ui->toolBar_RegWindow})
         QCOMPARE(bar->contextMenuPolicy(), Qt::PreventContextMenu);
 }
 
@@ -280,9 +282,10 @@ void tst_mainwindow::initialVisibilityAndEnablement()
 {
     useShared();
     const Ui::MainClass *ui = &w->form();
-    for (QWidget *button : {static_cast<QWidget *>(ui->ButtonGrSChA), static_cast<QWidget *>(ui->ButtonGrSChB),
-                            static_cast<QWidget *>(ui->ButtonGrSChC), static_cast<QWidget *>(ui->ButtonGrSChD),
-                            static_cast<QWidget *>(ui->ButtonGrGenServ)})
+    for (QWidget *button :
+         {static_cast<QWidget *>(ui->ButtonGrSChA), static_cast<QWidget *>(ui->ButtonGrSChB),
+          static_cast<QWidget *>(ui->ButtonGrSChC), static_cast<QWidget *>(ui->ButtonGrSChD),
+          static_cast<QWidget *>(ui->ButtonGrGenServ)})
         QVERIFY2(button->isHidden(), qPrintable(button->objectName()));
     QVERIFY(!ui->ZR_TS_code_ZR7415v2_38_10->isEnabled());
 
@@ -297,11 +300,12 @@ void tst_mainwindow::initialVisibilityAndEnablement()
     }
     QVERIFY(ui->ZR_ChD_IFA_I_GCst_ZR7415v2_663_9->isHidden());
     QVERIFY(ui->ZR_ChD_IFA_Q_GCst_ZR7415v2_679_9->isHidden());
-    for (QLabel *caption : {ui->ChD_IFA_I_GCLabelG, ui->ChD_IFA_Q_GCLabelG, ui->ChD_IFA_I_GCstLabelG,
-                            ui->ChD_IFA_Q_GCstLabelG})
+    for (QLabel *caption : {ui->ChD_IFA_I_GCLabelG, ui->ChD_IFA_Q_GCLabelG,
+                            ui->ChD_IFA_I_GCstLabelG, ui->ChD_IFA_Q_GCstLabelG})
         QVERIFY2(caption->isHidden(), qPrintable(caption->objectName()));
-    for (const char *readOut : {"ChD_IFA_I_GC_ZR7415v2_Expression", "ChD_IFA_Q_GC_ZR7415v2_Expression",
-                                "ChD_IFA_I_GCst_ZR7415v2_Expression", "ChD_IFA_Q_GCst_ZR7415v2_Expression"}) {
+    for (const char *readOut :
+         {"ChD_IFA_I_GC_ZR7415v2_Expression", "ChD_IFA_Q_GC_ZR7415v2_Expression",
+          "ChD_IFA_I_GCst_ZR7415v2_Expression", "ChD_IFA_Q_GCst_ZR7415v2_Expression"}) {
         auto *shown = w->findChild<QWidget *>(QString::fromLatin1(readOut));
         QVERIFY2(shown && !shown->isHidden(), readOut);
     }
@@ -312,22 +316,34 @@ void tst_mainwindow::toolTips_data()
 {
     QTest::addColumn<QString>("objectName");
     QTest::addColumn<QString>("tip");
-    QTest::newRow("single bit") << "ZR_AOK_ZR7415v2_19_1" << "Reg2 <D4>";
-    QTest::newRow("whole register") << "ZR_PLL_CDiv_ZR7415v2_88_8" << "Reg11 <D7-D0>";
-    QTest::newRow("low bits") << "ZR_Release_ZR7415v2_13_3" << "Reg1 <D2-D0>";
-    QTest::newRow("high bits") << "ZR_ChA_LNA1_EN_st_ZR7415v2_112_2" << "Reg14 <D7-D6>";
-    QTest::newRow("two registers") << "ZR_ID_ZR7415v2_0_13" << "Reg0 <D7-D0>,Reg1 <D7-D3>";
-    QTest::newRow("two whole registers") << "ZR_Fx_ZR7415v2_56_16" << "Reg7 <D7-D0>,Reg8 <D7-D0>";
-    QTest::newRow("temperature") << "ZR_TS_code_ZR7415v2_38_10" << "Reg4 <D1-D0>,Reg5 <D7-D0>";
+    QTest::newRow("single bit") << "ZR_AOK_ZR7415v2_19_1"
+                                << "Reg2 <D4>";
+    QTest::newRow("whole register") << "ZR_PLL_CDiv_ZR7415v2_88_8"
+                                    << "Reg11 <D7-D0>";
+    QTest::newRow("low bits") << "ZR_Release_ZR7415v2_13_3"
+                              << "Reg1 <D2-D0>";
+    QTest::newRow("high bits") << "ZR_ChA_LNA1_EN_st_ZR7415v2_112_2"
+                               << "Reg14 <D7-D6>";
+    QTest::newRow("two registers") << "ZR_ID_ZR7415v2_0_13"
+                                   << "Reg0 <D7-D0>,Reg1 <D7-D3>";
+    QTest::newRow("two whole registers") << "ZR_Fx_ZR7415v2_56_16"
+                                         << "Reg7 <D7-D0>,Reg8 <D7-D0>";
+    QTest::newRow("temperature") << "ZR_TS_code_ZR7415v2_38_10"
+                                 << "Reg4 <D1-D0>,Reg5 <D7-D0>";
     QTest::newRow("three registers") << "ZR_ChA_Flo_ZR7415v2_137_23"
                                      << "Reg17 <D6-D0>,Reg18 <D7-D0>,Reg19 <D7-D0>";
-    QTest::newRow("AOK page") << "ZR_ChA_EXE_AOK_CFG_ZR7415v2_125_1" << "Reg15 <D2>";
-    QTest::newRow("expert page D") << "ZR_ChD_VCO_EN_ZR7415v2_1856_1" << "Reg232 <D7>";
-    QTest::newRow("status page") << "ZR_ChD_SAS_UB_1_ZR7415v2_2104_4" << "Reg263 <D7-D4>";
-    QTest::newRow("read-out") << "ChA_LNA1_EN_st_ZR7415v2_Expression" << "Reg14 <D7-D6>";
+    QTest::newRow("AOK page") << "ZR_ChA_EXE_AOK_CFG_ZR7415v2_125_1"
+                              << "Reg15 <D2>";
+    QTest::newRow("expert page D") << "ZR_ChD_VCO_EN_ZR7415v2_1856_1"
+                                   << "Reg232 <D7>";
+    QTest::newRow("status page") << "ZR_ChD_SAS_UB_1_ZR7415v2_2104_4"
+                                 << "Reg263 <D7-D4>";
+    QTest::newRow("read-out") << "ChA_LNA1_EN_st_ZR7415v2_Expression"
+                              << "Reg14 <D7-D6>";
     QTest::newRow("read-out, two registers") << "TS_code_ZR7415v2_Expression"
                                              << "Reg4 <D1-D0>,Reg5 <D7-D0>";
-    QTest::newRow("read-out, status page") << "ChD_SAS_LB_1_ZR7415v2_Expression" << "Reg263 <D3-D0>";
+    QTest::newRow("read-out, status page") << "ChD_SAS_LB_1_ZR7415v2_Expression"
+                                           << "Reg263 <D3-D0>";
 }
 
 void tst_mainwindow::toolTips()
@@ -345,11 +361,12 @@ void tst_mainwindow::fieldToolTipPieces_data()
     QTest::addColumn<QVector<quint32>>("firstBits");
     QTest::addColumn<QVector<quint32>>("widths");
     QTest::addColumn<QString>("tip");
-    QTest::newRow("one-bit segments") << QVector<quint32>{15} << QVector<quint32>{2}
-                                      << "Reg1 <D0>,Reg2 <D7>";
+    QTest::newRow("one-bit segments")
+        << QVector<quint32>{15} << QVector<quint32>{2} << "Reg1 <D0>,Reg2 <D7>";
     QTest::newRow("two pieces") << QVector<quint32>{1, 40} << QVector<quint32>{4, 1}
                                 << "Reg0 <D6-D3>Reg5 <D7>";
-    QTest::newRow("last bit of a register") << QVector<quint32>{7} << QVector<quint32>{1} << "Reg0 <D0>";
+    QTest::newRow("last bit of a register")
+        << QVector<quint32>{7} << QVector<quint32>{1} << "Reg0 <D0>";
     QTest::newRow("no pieces") << QVector<quint32>{} << QVector<quint32>{} << "";
 }
 
@@ -401,7 +418,8 @@ void tst_mainwindow::displaysAreReadOnly()
     for (auto it = w->readOuts().cbegin(); it != w->readOuts().cend(); ++it) {
         QWidget *display = it.value()->widget;
         QVERIFY2(display, qPrintable(it.key()));
-        QVERIFY2(qobject_cast<QLineEdit *>(display) || qobject_cast<QLabel *>(display), qPrintable(it.key()));
+        QVERIFY2(qobject_cast<QLineEdit *>(display) || qobject_cast<QLabel *>(display),
+                 qPrintable(it.key()));
         if (auto *edit = qobject_cast<QLineEdit *>(display))
             QVERIFY2(edit->isReadOnly(), qPrintable(it.key()));
         if (display->objectName().contains(QLatin1String("_Expression"))) {
@@ -449,11 +467,16 @@ void tst_mainwindow::bitOwners_data()
     QTest::addColumn<uint>("bit");
     QTest::addColumn<QString>("owner");
     QTest::addColumn<QString>("number");
-    QTest::newRow("C-divider first") << 88u << "ZR_PLL_CDiv_ZR7415v2_88_8" << "7";
-    QTest::newRow("C-divider last") << 95u << "ZR_PLL_CDiv_ZR7415v2_88_8" << "0";
-    QTest::newRow("one bit") << 19u << "ZR_AOK_ZR7415v2_19_1" << "";
-    QTest::newRow("across registers") << 64u << "ZR_Fx_ZR7415v2_56_16" << "7";
-    QTest::newRow("page field") << 2104u << "ZR_ChD_SAS_UB_1_ZR7415v2_2104_4" << "3";
+    QTest::newRow("C-divider first") << 88u << "ZR_PLL_CDiv_ZR7415v2_88_8"
+                                     << "7";
+    QTest::newRow("C-divider last") << 95u << "ZR_PLL_CDiv_ZR7415v2_88_8"
+                                    << "0";
+    QTest::newRow("one bit") << 19u << "ZR_AOK_ZR7415v2_19_1"
+                             << "";
+    QTest::newRow("across registers") << 64u << "ZR_Fx_ZR7415v2_56_16"
+                                      << "7";
+    QTest::newRow("page field") << 2104u << "ZR_ChD_SAS_UB_1_ZR7415v2_2104_4"
+                                << "3";
 }
 
 void tst_mainwindow::bitOwners()
@@ -493,7 +516,8 @@ void tst_mainwindow::translationShown()
     QCOMPARE(ui->action_ExpertMode->text(), QStringLiteral("Service settings"));
     QCOMPARE(w->serviceSettings()->windowTitle(), QStringLiteral("Service settings"));
     // The construction messages are fixed Russian texts.
-    QCOMPARE(QCoreApplication::translate("MainClass", "Совпадение имён!"), QStringLiteral("Совпадение имён!"));
+    QCOMPARE(QCoreApplication::translate("MainClass", "Совпадение имён!"),
+             QStringLiteral("Совпадение имён!"));
 }
 
 void tst_mainwindow::injectedControls()
@@ -504,17 +528,19 @@ void tst_mainwindow::injectedControls()
         {"QCheckBox", "ZR_ChA_EXE_AOK_CFG_ZR7415v2_125_1"}, // a second control of one field
         {"QSpinBox", "ZR_Extra_ZR7415v3_0_12"},             // a second register map
         {"QLabel", "Stray_ZR7415v2_Expression"},            // "_Expression" on a label
-        {"QDoubleSpinBox", "ZR_Dbl_ZR7415v2_2400_8"},        // bound, counted, not connected
+        {"QDoubleSpinBox", "ZR_Dbl_ZR7415v2_2400_8"},       // bound, counted, not connected
         {"QRadioButton", "ZR_Radio_ZR7415v2_2408_1"},
     };
     makeWindow();
     QCOMPARE(injector.made.size(), 5);
     QCOMPARE(boxes->texts().mid(0, 2),
-             (QStringList{QStringLiteral("Совпадение имён!"), QStringLiteral("Больше одной карты регистров?!")}));
+             (QStringList{QStringLiteral("Совпадение имён!"),
+                          QStringLiteral("Больше одной карты регистров?!")}));
 
     // The later control in scan order wins; the injected one is a direct child, so it came first.
     QWidget *original = nullptr;
-    for (QCheckBox *box : w->pages.value("dockA")->findChildren<QCheckBox *>("ZR_ChA_EXE_AOK_CFG_ZR7415v2_125_1"))
+    for (QCheckBox *box :
+         w->pages.value("dockA")->findChildren<QCheckBox *>("ZR_ChA_EXE_AOK_CFG_ZR7415v2_125_1"))
         if (box != injector.made.at(0))
             original = box;
     QVERIFY(original);
@@ -533,7 +559,8 @@ void tst_mainwindow::injectedControls()
     QCOMPARE(w->form().toolBar_RegMap->actions().size(), 2);
 
     QVERIFY(!w->readOuts().contains("Stray_ZR7415v2"));
-    QCOMPARE(w->namedObjects.value("Stray_ZR7415v2_Expression"), static_cast<QObject *>(injector.made.at(2)));
+    QCOMPARE(w->namedObjects.value("Stray_ZR7415v2_Expression"),
+             static_cast<QObject *>(injector.made.at(2)));
 
     // Double spin boxes and radio buttons get a record and a tool tip and count their bits.
     QCOMPARE(map->regCount, 302u);
@@ -678,9 +705,10 @@ void tst_mainwindow::ruleHelpers()
     QCOMPARE(run.context.channelD.outputType, form.ZR_ChD_IFA_OT_ZR7415v2_749_1);
 
     run.setReadOut("TS_code_ZR7415v2", "42 C");
-    QCOMPARE(w->findChild<QLineEdit *>("TS_code_ZR7415v2_Expression")->text(), QStringLiteral("42 C"));
-    run.setReadOut("NoSuchField_ZR7415v2", "x");     // not filed: nothing happens
-    run.setReadOut("AOK_ZR7415v2", "x");             // a lamp, not a line edit: left alone
+    QCOMPARE(w->findChild<QLineEdit *>("TS_code_ZR7415v2_Expression")->text(),
+             QStringLiteral("42 C"));
+    run.setReadOut("NoSuchField_ZR7415v2", "x"); // not filed: nothing happens
+    run.setReadOut("AOK_ZR7415v2", "x");         // a lamp, not a line edit: left alone
     QCOMPARE(form.ZR_AOK_ZR7415v2_19_1->text(), QString());
 
     rules->channelD.enables.apply({{"ZR_ChD_LNA_AGC_PST_ZR7415v2_729_4", false}});
@@ -727,12 +755,18 @@ void tst_mainwindow::aokLampsTogglePages_data()
     QTest::addColumn<QString>("lamp");
     QTest::addColumn<QString>("page");
     QTest::addColumn<int>("button");
-    QTest::newRow("overall") << "ZR_AOK_ZR7415v2_19_1" << "dockMain" << int(Qt::LeftButton);
-    QTest::newRow("overall, right click") << "ZR_AOK_ZR7415v2_19_1" << "dockMain" << int(Qt::RightButton);
-    QTest::newRow("A") << "ZR_ChA_AOK_ZR7415v2_20_1" << "dockA" << int(Qt::LeftButton);
-    QTest::newRow("B") << "ZR_ChB_AOK_ZR7415v2_21_1" << "dockB" << int(Qt::LeftButton);
-    QTest::newRow("C") << "ZR_ChC_AOK_ZR7415v2_22_1" << "dockC" << int(Qt::LeftButton);
-    QTest::newRow("D") << "ZR_ChD_AOK_ZR7415v2_23_1" << "dockD" << int(Qt::MiddleButton);
+    QTest::newRow("overall") << "ZR_AOK_ZR7415v2_19_1"
+                             << "dockMain" << int(Qt::LeftButton);
+    QTest::newRow("overall, right click") << "ZR_AOK_ZR7415v2_19_1"
+                                          << "dockMain" << int(Qt::RightButton);
+    QTest::newRow("A") << "ZR_ChA_AOK_ZR7415v2_20_1"
+                       << "dockA" << int(Qt::LeftButton);
+    QTest::newRow("B") << "ZR_ChB_AOK_ZR7415v2_21_1"
+                       << "dockB" << int(Qt::LeftButton);
+    QTest::newRow("C") << "ZR_ChC_AOK_ZR7415v2_22_1"
+                       << "dockC" << int(Qt::LeftButton);
+    QTest::newRow("D") << "ZR_ChD_AOK_ZR7415v2_23_1"
+                       << "dockD" << int(Qt::MiddleButton);
 }
 
 void tst_mainwindow::aokLampsTogglePages()
@@ -891,7 +925,9 @@ void tst_mainwindow::startupLoadOfDefaultFile()
     const Ui::MainClass *ui = &w->form();
     QCOMPARE(ui->ZR_Fx_ZR7415v2_56_16->value(), 26000);
     QCOMPARE(ui->ZR_PLL_CDiv_ZR7415v2_88_8->value(), 16);
-    QVERIFY(w->pages.value("dockA")->findChild<QCheckBox *>("ZR_ChA_EXE_AOK_CFG_ZR7415v2_125_1")->isChecked());
+    QVERIFY(w->pages.value("dockA")
+                ->findChild<QCheckBox *>("ZR_ChA_EXE_AOK_CFG_ZR7415v2_125_1")
+                ->isChecked());
     QCOMPARE(int(map->cfgImage[7]), 0x65);
     // A file holds no chip status.
     QCOMPARE(ui->ZR_ID_ZR7415v2_0_13->text(), QStringLiteral("n/a"));
@@ -903,7 +939,9 @@ void tst_mainwindow::startupLoadOfDefaultFile()
                 QVERIFY2(edit->text() == "n/a", qPrintable(edit->objectName()));
         } else if (auto *label = qobject_cast<QLabel *>(record->widget)) {
             if (record->width == 1)
-                QVERIFY2(!label->pixmap(Qt::ReturnByValue).isNull() && label->pixmap(Qt::ReturnByValue).toImage() == disabled, qPrintable(label->objectName()));
+                QVERIFY2(!label->pixmap(Qt::ReturnByValue).isNull()
+                             && label->pixmap(Qt::ReturnByValue).toImage() == disabled,
+                         qPrintable(label->objectName()));
             else
                 QCOMPARE(label->text(), QStringLiteral("n/a"));
         }

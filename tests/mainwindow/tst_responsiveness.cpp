@@ -49,8 +49,7 @@ public:
                   std::this_thread::sleep_for(std::chrono::milliseconds(10));
               }
           })
-    {
-    }
+    {}
     ~EventDelayProbe() { finish(); }
 
     // The longest delay in milliseconds, once every posted event has been handled.
@@ -69,7 +68,8 @@ public:
 private:
     void handled(Clock::time_point posted)
     {
-        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - posted);
+        const auto waited =
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - posted);
         longest = std::max<qint64>(longest, waited.count());
         ++received;
     }
@@ -103,8 +103,7 @@ private slots:
 
 private:
     void startSilentJob(const char *action);
-    template <typename T>
-    T *serviceControl(const char *name) const
+    template <typename T> T *serviceControl(const char *name) const
     {
         return window->serviceSettings()->findChild<T *>(QString::fromLatin1(name));
     }
@@ -192,7 +191,8 @@ void tst_responsiveness::answersDuringSilentRead()
         auto *devices = serviceControl<QComboBox>("flag_currentInterface");
         devices->setCurrentIndex(1 - devices->currentIndex());
     } else {
-        serviceControl<QPushButton>(step == "read" ? "ButtonReadRegister" : "ButtonWriteRegister")->click();
+        serviceControl<QPushButton>(step == "read" ? "ButtonReadRegister" : "ButtonWriteRegister")
+            ->click();
     }
     const qint64 stepTook = clock.elapsed();
     QTest::qWait(300); // the user goes on working while the job waits
@@ -205,12 +205,14 @@ void tst_responsiveness::answersDuringSilentRead()
     window->form().action_ICGUI->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(!window->jobRunning(), 30000);
     if (step == "read")
-        QTRY_COMPARE_WITH_TIMEOUT(serviceControl<QSpinBox>("SpinRegisterValue")->value(), 0x5C, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(serviceControl<QSpinBox>("SpinRegisterValue")->value(), 0x5C,
+                                  15000);
     else if (step == "write")
         QTRY_COMPARE_WITH_TIMEOUT(int(chosen->reg(9)), 0xA5, 15000);
     qInfo("%s: the step took %lld ms, the longest event delay was %lld ms", qPrintable(step),
           stepTook, delay);
-    QVERIFY2(delay < EventDelayBoundMs, qPrintable(QStringLiteral("an event waited %1 ms").arg(delay)));
+    QVERIFY2(delay < EventDelayBoundMs,
+             qPrintable(QStringLiteral("an event waited %1 ms").arg(delay)));
     QVERIFY(!boxes->texts().contains(QStringLiteral("USB interface error 0")));
 }
 
@@ -218,10 +220,14 @@ void tst_responsiveness::stopEndsSilentJob_data()
 {
     QTest::addColumn<QString>("job");
     QTest::addColumn<QString>("stop");
-    QTest::newRow("read, F11 again") << "action_ICGUI" << "action_ICGUI";
-    QTest::newRow("read, F10") << "action_ICGUI" << "action_GUIIC";
-    QTest::newRow("write, F6") << "action_GUIIC" << "action_GUIFILE";
-    QTest::newRow("write, F11") << "action_GUIIC" << "action_ICGUI";
+    QTest::newRow("read, F11 again") << "action_ICGUI"
+                                     << "action_ICGUI";
+    QTest::newRow("read, F10") << "action_ICGUI"
+                               << "action_GUIIC";
+    QTest::newRow("write, F6") << "action_GUIIC"
+                               << "action_GUIFILE";
+    QTest::newRow("write, F11") << "action_GUIIC"
+                                << "action_ICGUI";
 }
 
 void tst_responsiveness::stopEndsSilentJob()
@@ -243,7 +249,8 @@ void tst_responsiveness::stopEndsSilentJob()
     const qint64 delay = probe.finish();
     qInfo("stopped after %lld ms, the longest event delay was %lld ms", took, delay);
     QCOMPARE(boxes->texts(), QStringList{"Interrupted"});
-    QVERIFY2(took < StopBoundMs, qPrintable(QStringLiteral("\"Interrupted\" after %1 ms").arg(took)));
+    QVERIFY2(took < StopBoundMs,
+             qPrintable(QStringLiteral("\"Interrupted\" after %1 ms").arg(took)));
     QTRY_VERIFY(!window->jobRunning());
     QVERIFY(window->saveCaptions.isEmpty()); // F6 only asked for the stop
 }

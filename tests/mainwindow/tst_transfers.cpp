@@ -159,8 +159,8 @@ void tst_transfers::readRefreshesEveryWindow()
     QVector<uchar> chip(Registers);
     for (uchar &value : chip)
         value = uchar(random() & 0xFF);
-    chip[1] &= 0xF8;   // release 0, not the wrong chip
-    chip[11] |= 0x04;  // the C-divider's minimum is 4
+    chip[1] &= 0xF8;  // release 0, not the wrong chip
+    chip[11] |= 0x04; // the C-divider's minimum is 4
     board->setRegs(0, std::vector<uint8_t>(chip.begin(), chip.end()));
 
     const Ui::MainClass *ui = &window->form();
@@ -185,7 +185,8 @@ void tst_transfers::readRefreshesEveryWindow()
         else if (auto *check = qobject_cast<QCheckBox *>(w))
             QVERIFY2(check->isChecked() == (shown != 0), qPrintable(name));
         else if (auto *combo = qobject_cast<QComboBox *>(w))
-            QVERIFY2(combo->currentIndex() == (shown < uint(combo->count()) ? int(shown) : -1), qPrintable(name));
+            QVERIFY2(combo->currentIndex() == (shown < uint(combo->count()) ? int(shown) : -1),
+                     qPrintable(name));
         else if (auto *edit = qobject_cast<QLineEdit *>(w))
             QVERIFY2(edit->text() == QString::number(shown), qPrintable(name));
         else
@@ -209,7 +210,8 @@ void tst_transfers::writeSendsChangedRegistersThenReadsBack()
 
     // Edits on the main window and on a page; meanwhile the board changes behind the GUI.
     ui->ZR_Fx_ZR7415v2_56_16->setValue(0x1234);
-    auto *aok = window->pages.value("dockB")->findChild<QCheckBox *>("ZR_ChB_EXE_AOK_CFG_ZR7415v2_301_1");
+    auto *aok =
+        window->pages.value("dockB")->findChild<QCheckBox *>("ZR_ChB_EXE_AOK_CFG_ZR7415v2_301_1");
     QVERIFY(aok);
     aok->setChecked(!aok->isChecked());
     const uchar reg37 = map->guiImage[37];
@@ -228,7 +230,8 @@ void tst_transfers::writeSendsChangedRegistersThenReadsBack()
     QCOMPARE(int(map->guiImage[50]), 0x5A);
     QCOMPARE(imageOf(map->icImage), boardRegisters(*board));
     // handled as a chip read: status displays show the chip again
-    QCOMPARE(ui->ZR_ID_ZR7415v2_0_13->text(), QString::number((board->reg(0) << 5) | (board->reg(1) >> 3)));
+    QCOMPARE(ui->ZR_ID_ZR7415v2_0_13->text(),
+             QString::number((board->reg(0) << 5) | (board->reg(1) >> 3)));
 }
 
 void tst_transfers::startupMapWrittenToBoard()
@@ -273,7 +276,8 @@ void tst_transfers::saveAndLoadFiles()
     QCOMPARE(lines.at(8), QStringLiteral("Reg7\t30"));
     QCOMPARE(lines.at(9), QStringLiteral("Reg8\t39"));
     for (int r = 0; r < 107; ++r) {
-        const QString value = QStringLiteral("%1").arg(map->guiImage[r], 2, 16, QLatin1Char('0')).toUpper();
+        const QString value =
+            QStringLiteral("%1").arg(map->guiImage[r], 2, 16, QLatin1Char('0')).toUpper();
         QCOMPARE(lines.at(r + 1), "Reg" + QString::number(r) + "\t" + value);
     }
 
@@ -334,7 +338,8 @@ void tst_transfers::loadsFillEveryReadOut()
             filled += it.value().isEmpty() ? 0 : 1;
         }
         // no rule writes LPF_OscRef, MIX_CC_regs and PLL_DSM_F of channels B and C, nor nine
-        // of channel D (DSM_F_regs, DSM_N_regs, the two AGC_ADC_OUT, three MIX_*_CC, SAS_LB, SAS_UB)
+        // of channel D (DSM_F_regs, DSM_N_regs, the two AGC_ADC_OUT, three MIX_*_CC, SAS_LB,
+        // SAS_UB)
         QCOMPARE(filled, read.size() - 15);
         QCOMPARE(read.value("ChB_LPF_OscRef_ZR7415v2_Expression"), QString());
         QCOMPARE(read.value("ChD_DSM_N_regs_ZR7415v2_Expression"), QString());
@@ -366,10 +371,18 @@ void tst_transfers::failures_data()
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("setup");
     QTest::addColumn<QString>("text");
-    QTest::newRow("read, no board") << "action_ICGUI" << "unplug" << "Interface error 5 ";
-    QTest::newRow("changes-only write, no board") << "action_GUIIC" << "unplug" << "Refresh device list";
-    QTest::newRow("read, wrong chip") << "action_ICGUI" << "release 1" << "Incorrect chip";
-    QTest::newRow("write, wrong chip") << "action_GUIIC" << "release 1" << "Incorrect chip";
+    QTest::newRow("read, no board") << "action_ICGUI"
+                                    << "unplug"
+                                    << "Interface error 5 ";
+    QTest::newRow("changes-only write, no board") << "action_GUIIC"
+                                                  << "unplug"
+                                                  << "Refresh device list";
+    QTest::newRow("read, wrong chip") << "action_ICGUI"
+                                      << "release 1"
+                                      << "Incorrect chip";
+    QTest::newRow("write, wrong chip") << "action_GUIIC"
+                                       << "release 1"
+                                       << "Incorrect chip";
 }
 
 void tst_transfers::failures()

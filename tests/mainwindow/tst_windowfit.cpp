@@ -48,8 +48,8 @@ QStringList readOutTexts(const QString &key, uint width)
             texts << text(code);
     };
     // the second inputs: every band of channel D's LO, the TCXO at its extremes
-    const uint floBands[] = {0, VhfBandAboveKhz + 1, UhfBandAboveKhz + 1, LBandAboveKhz + 1,
-                             SBandAboveKhz + 1, 8388607};
+    const uint floBands[] = {
+        0, VhfBandAboveKhz + 1, UhfBandAboveKhz + 1, LBandAboveKhz + 1, SBandAboveKhz + 1, 8388607};
     const uint fxKhz[] = {0, 1, 65535};
 
     if (base == QLatin1String("TS_code")) {
@@ -61,23 +61,37 @@ QStringList readOutTexts(const QString &key, uint width)
     if (channel == QLatin1String("ChD_")) {
         using Text = QString (*)(uint);
         const QMap<QString, Text> plain{
-            {"IFA_AGC_ADC_TC", powerOfTwoText}, {"IFA_AGC_TC", powerOfTwoText},
-            {"IFA_I_GC", chdIfGainText},        {"IFA_Q_GC", chdIfGainText},
-            {"IFA_I_GCst", plainCodeText},      {"IFA_Q_GCst", plainCodeText},
-            {"LNA_AGC_High", lnaAgcThresholdText}, {"LNA_AGC_Low", lnaAgcThresholdText},
-            {"LPF_CF", lpfCutoffText},          {"MIX_AGC_High", mixAgcThresholdText},
-            {"MIX_AGC_Low", mixAgcThresholdText}, {"PLL_LF_C1", loopCapacitorText},
-            {"PLL_LF_C2", loopCapacitorText},   {"PLL_LF_R1", loopResistorText},
-            {"QF_FM_shift", fmPhaseText},       {"QF_UHF_shift", uhfPhaseText},
-            {"QF_VHF_shift", vhfPhaseText},     {"R_Div", rDividerText},
-            {"RF_AGC_DivR", agcDividerText},    {"SAS_LB_1", sasBoundText},
-            {"SAS_LB_2", sasBoundText},         {"SAS_LB_3", sasBoundText},
-            {"SAS_SB", sasStepText},            {"SAS_UB_1", sasBoundText},
-            {"SAS_UB_2", sasBoundText},         {"SAS_UB_3", sasBoundText},
+            {"IFA_AGC_ADC_TC", powerOfTwoText},
+            {"IFA_AGC_TC", powerOfTwoText},
+            {"IFA_I_GC", chdIfGainText},
+            {"IFA_Q_GC", chdIfGainText},
+            {"IFA_I_GCst", plainCodeText},
+            {"IFA_Q_GCst", plainCodeText},
+            {"LNA_AGC_High", lnaAgcThresholdText},
+            {"LNA_AGC_Low", lnaAgcThresholdText},
+            {"LPF_CF", lpfCutoffText},
+            {"MIX_AGC_High", mixAgcThresholdText},
+            {"MIX_AGC_Low", mixAgcThresholdText},
+            {"PLL_LF_C1", loopCapacitorText},
+            {"PLL_LF_C2", loopCapacitorText},
+            {"PLL_LF_R1", loopResistorText},
+            {"QF_FM_shift", fmPhaseText},
+            {"QF_UHF_shift", uhfPhaseText},
+            {"QF_VHF_shift", vhfPhaseText},
+            {"R_Div", rDividerText},
+            {"RF_AGC_DivR", agcDividerText},
+            {"SAS_LB_1", sasBoundText},
+            {"SAS_LB_2", sasBoundText},
+            {"SAS_LB_3", sasBoundText},
+            {"SAS_SB", sasStepText},
+            {"SAS_UB_1", sasBoundText},
+            {"SAS_UB_2", sasBoundText},
+            {"SAS_UB_3", sasBoundText},
         };
         if (const Text text = plain.value(rest)) {
             forCodes(text);
-        } else if (rest.contains(QLatin1String("_AGC_HL")) || rest.contains(QLatin1String("_AGC_LL"))) {
+        } else if (rest.contains(QLatin1String("_AGC_HL"))
+                   || rest.contains(QLatin1String("_AGC_LL"))) {
             forCodes([](uint c) { return agcLevelText(c, false); });
             forCodes([](uint c) { return agcLevelText(c, true); });
         } else if (rest == QLatin1String("QF_LS_shift")) {
@@ -87,7 +101,8 @@ QStringList readOutTexts(const QString &key, uint width)
         } else if (rest == QLatin1String("LNA_AGC_PST") || rest == QLatin1String("TRF_RC_regs")) {
             const bool gain = rest == QLatin1String("LNA_AGC_PST");
             for (uint flo : floBands)
-                forCodes([&](uint c) { return gain ? rfGainText(c, flo) : trackingBandText(c, flo); });
+                forCodes(
+                    [&](uint c) { return gain ? rfGainText(c, flo) : trackingBandText(c, flo); });
         }
         return texts;
     }
@@ -142,8 +157,7 @@ class FitCheck
 public:
     FitCheck(QWidget *top, std::function<QString(QLineEdit *)> longest)
         : top(top), longest(std::move(longest))
-    {
-    }
+    {}
 
     QStringList findings;
     int texts = 0;
@@ -171,7 +185,8 @@ private:
     {
         // a spin box's line edit is named by its spin box
         const QWidget *named = w;
-        while (named->objectName().isEmpty() || named->objectName().startsWith(QLatin1String("qt_")))
+        while (named->objectName().isEmpty()
+               || named->objectName().startsWith(QLatin1String("qt_")))
             named = named->parentWidget();
         return top->objectName() + QLatin1Char('/') + named->objectName();
     }
@@ -198,15 +213,20 @@ private:
         const int width = needed.width();
         if (width > available)
             findings << QStringLiteral("%1 \"%2\": needs %3 px, has %4")
-                            .arg(where(w), shown(text)).arg(width).arg(available);
+                            .arg(where(w), shown(text))
+                            .arg(width)
+                            .arg(available);
         else if (!visibleRect(w).contains(needed))
-            findings << QStringLiteral("%1 \"%2\": partly outside its parent").arg(where(w), shown(text));
+            findings << QStringLiteral("%1 \"%2\": partly outside its parent")
+                            .arg(where(w), shown(text));
     }
 
     void checkGroup(QGroupBox *group)
     {
-        if (QWidget *parent = group->parentWidget(); parent && !parent->rect().contains(group->geometry()))
-            findings << QStringLiteral("%1: group reaches out of %2").arg(where(group), parent->objectName());
+        if (QWidget *parent = group->parentWidget();
+            parent && !parent->rect().contains(group->geometry()))
+            findings << QStringLiteral("%1: group reaches out of %2")
+                            .arg(where(group), parent->objectName());
         if (group->title().isEmpty())
             return;
         QStyleOptionGroupBox option;
@@ -218,13 +238,15 @@ private:
         if (group->isCheckable())
             option.subControls |= QStyle::SC_GroupBoxCheckBox;
         const QRect label = group->style()->subControlRect(QStyle::CC_GroupBox, &option,
-                                                            QStyle::SC_GroupBoxLabel, group);
+                                                           QStyle::SC_GroupBoxLabel, group);
         const int textWidth = group->fontMetrics().horizontalAdvance(group->title());
         ++texts;
         // the title box holds the text with its padding and must stay on the group
         if (label.width() < textWidth || !visibleRect(group).contains(label))
             findings << QStringLiteral("%1 \"%2\": title box %3 px at %4 on a group %5 px wide")
-                            .arg(where(group), group->title()).arg(label.width()).arg(label.left())
+                            .arg(where(group), group->title())
+                            .arg(label.width())
+                            .arg(label.left())
                             .arg(group->width());
     }
 
@@ -237,12 +259,14 @@ private:
         const QSize hint = label->sizeHint();
         const QSize frame = label->size() - label->contentsRect().size();
         const QSize textSize = hint - frame - QSize(2 * label->margin(), 2 * label->margin());
-        const QRect needed = QStyle::alignedRect(label->layoutDirection(), label->alignment(),
-                                                 textSize.boundedTo(QSize(INT_MAX, contents.height())),
-                                                 contents);
+        const QRect needed =
+            QStyle::alignedRect(label->layoutDirection(), label->alignment(),
+                                textSize.boundedTo(QSize(INT_MAX, contents.height())), contents);
         measure(label, label->text(), needed, contents.width());
         if (contents.height() < label->fontMetrics().height() - 2)
-            findings << QStringLiteral("%1 \"%2\": %3 px high").arg(where(label), label->text()).arg(contents.height());
+            findings << QStringLiteral("%1 \"%2\": %3 px high")
+                            .arg(where(label), label->text())
+                            .arg(contents.height());
     }
 
     void checkButton(QAbstractButton *button)
@@ -261,12 +285,13 @@ private:
         QRect contents;
         int iconWidth = 0;
         if (qobject_cast<QPushButton *>(button)) {
-            contents = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+            contents =
+                button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
             if (!option.icon.isNull())
                 iconWidth = option.iconSize.width() + 4;
         } else {
             const auto element = qobject_cast<QCheckBox *>(button) ? QStyle::SE_CheckBoxContents
-                                                                    : QStyle::SE_RadioButtonContents;
+                                                                   : QStyle::SE_RadioButtonContents;
             contents = button->style()->subElementRect(element, &option, button);
         }
         const bool push = qobject_cast<QPushButton *>(button) != nullptr;
@@ -284,7 +309,10 @@ private:
         QStyleOptionFrame option;
         option.initFrom(edit);
         option.rect = edit->rect();
-        option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+        option.lineWidth =
+            edit->hasFrame()
+                ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit)
+                : 0;
         option.midLineWidth = 0;
         option.state |= QStyle::State_Sunken;
         option.features = QStyleOptionFrame::None;
@@ -294,8 +322,10 @@ private:
         line.adjust(LineEditMargin, 0, -LineEditMargin, 0);
         // the text and the cursor behind it, as the line edit reckons whether it must scroll
         const int needed = edit->fontMetrics().horizontalAdvance(text) + 1;
-        measure(edit, text, QStyle::alignedRect(edit->layoutDirection(), edit->alignment(),
-                                                QSize(needed, qMin(line.height(), edit->fontMetrics().height())), line),
+        measure(edit, text,
+                QStyle::alignedRect(
+                    edit->layoutDirection(), edit->alignment(),
+                    QSize(needed, qMin(line.height(), edit->fontMetrics().height())), line),
                 line.width());
     }
 
@@ -352,7 +382,8 @@ void tst_windowfit::init()
     startDir = QDir::currentPath();
     dir = std::make_unique<QTemporaryDir>();
     QVERIFY(dir->isValid());
-    QVERIFY(QFile::copy(QStringLiteral(ZR_SOURCE_DIR "/tools/default.hex"), dir->filePath("default.hex")));
+    QVERIFY(QFile::copy(QStringLiteral(ZR_SOURCE_DIR "/tools/default.hex"),
+                        dir->filePath("default.hex")));
     QVERIFY(QDir::setCurrent(dir->path()));
     testbed = std::make_unique<EmuTestbed>();
     board = &testbed->addBoard();
@@ -397,13 +428,14 @@ QString tst_windowfit::longestText(QLineEdit *edit) const
         const QString cacheKey = key + QLatin1Char('/') + edit->font().key();
         if (!widestReadOutTexts.contains(cacheKey)) {
             const part *record = map->fieldsByName.value(key);
-            widestReadOutTexts.insert(cacheKey, record ? widest(readOutTexts(key, record->width),
-                                                                edit->fontMetrics())
-                                                       : QString());
+            widestReadOutTexts.insert(
+                cacheKey,
+                record ? widest(readOutTexts(key, record->width), edit->fontMetrics()) : QString());
         }
         texts << widestReadOutTexts.value(cacheKey);
     } else if (statusWidths.contains(edit)) {
-        texts << QStringLiteral("n/a") << QString::number((quint64(1) << statusWidths.value(edit)) - 1);
+        texts << QStringLiteral("n/a")
+              << QString::number((quint64(1) << statusWidths.value(edit)) - 1);
     }
     return widest(texts, edit->fontMetrics());
 }
@@ -462,13 +494,16 @@ void tst_windowfit::checkSeesCutTexts()
     QVERIFY(QTest::qWaitForWindowExposed(&top));
 
     FitCheck check(&top, [](QLineEdit *edit) {
-        return edit->objectName() == "narrow" ? QStringLiteral("-123.45 dB") : QStringLiteral("1.0");
+        return edit->objectName() == "narrow" ? QStringLiteral("-123.45 dB")
+                                              : QStringLiteral("1.0");
     });
     check.run();
     QCOMPARE(check.findings.size(), 4);
-    QVERIFY(check.findings.at(0).startsWith("top/caption \"a caption wider than its label\": needs"));
+    QVERIFY(
+        check.findings.at(0).startsWith("top/caption \"a caption wider than its label\": needs"));
     QCOMPARE(check.findings.at(1), QStringLiteral("top/group: group reaches out of column"));
-    QCOMPARE(check.findings.at(2), QStringLiteral("top/readOut \"1.0\": partly outside its parent"));
+    QCOMPARE(check.findings.at(2),
+             QStringLiteral("top/readOut \"1.0\": partly outside its parent"));
     QVERIFY(check.findings.at(3).startsWith("top/narrow \"-123.45 dB\": needs"));
 }
 

@@ -128,7 +128,7 @@ void tst_readouttables::entries_data()
     QTest::addColumn<int>("code");
     QTest::addColumn<double>("value");
     QTest::addColumn<int>("decimals");
-    QTest::addColumn<QString>("text");   // as the read-out formats it
+    QTest::addColumn<QString>("text"); // as the read-out formats it
 
     auto row = [](const char *name, int code, double value, int decimals, const char *text) {
         QTest::addRow("%s %d", name, code) << name << code << value << decimals << text;
@@ -146,12 +146,17 @@ void tst_readouttables::entries_data()
             qPrintable(QString::number(percentTaken[i], 'f', 1)));
     row("ifaGainPercent", 1023, 96.0, 1, "96.0");
 
-    const struct { int code; double value; const char *text; } dbTaken[] = {
-        {0, 1.7, "1.7"},     {49, 1.2, "1.2"},    {64, 1.4, "1.4"},    {111, 1.2, "1.2"},
-        {128, 1.8, "1.8"},   {192, 1.6, "1.6"},   {232, 2.2, "2.2"},   {255, 7.6, "7.6"},
-        {256, 8.1, "8.1"},   {320, 15.5, "15.5"}, {384, 24.9, "24.9"}, {448, 32.6, "32.6"},
-        {512, 37.9, "37.9"}, {576, 44.1, "44.1"}, {640, 46.2, "46.2"}, {704, 53.2, "53.2"},
-        {768, 58.7, "58.7"}, {832, 59.0, "59.0"}, {896, 59.2, "59.2"}, {960, 59.2, "59.2"},
+    const struct
+    {
+        int code;
+        double value;
+        const char *text;
+    } dbTaken[] = {
+        {0, 1.7, "1.7"},     {49, 1.2, "1.2"},     {64, 1.4, "1.4"},    {111, 1.2, "1.2"},
+        {128, 1.8, "1.8"},   {192, 1.6, "1.6"},    {232, 2.2, "2.2"},   {255, 7.6, "7.6"},
+        {256, 8.1, "8.1"},   {320, 15.5, "15.5"},  {384, 24.9, "24.9"}, {448, 32.6, "32.6"},
+        {512, 37.9, "37.9"}, {576, 44.1, "44.1"},  {640, 46.2, "46.2"}, {704, 53.2, "53.2"},
+        {768, 58.7, "58.7"}, {832, 59.0, "59.0"},  {896, 59.2, "59.2"}, {960, 59.2, "59.2"},
         {975, 59.5, "59.5"}, {1023, 59.2, "59.2"},
     };
     for (const auto &t : dbTaken)
@@ -178,7 +183,8 @@ void tst_readouttables::entries_data()
     row("chdAgcLevelMv", 227, -1.0, 0, "-1");
     row("chdAgcLevelMv", 255, -1.0, 0, "-1");
 
-    for (const char *name : {"qfShiftDeg", "chdQfFmShiftDeg", "chdQfVhfShiftDeg", "chdQfUhfShiftDeg"})
+    for (const char *name :
+         {"qfShiftDeg", "chdQfFmShiftDeg", "chdQfVhfShiftDeg", "chdQfUhfShiftDeg"})
         row(name, 32, 90.0, 2, "90.00");
     row("qfShiftDeg", 0, 74.1, 1, "74.1");
     row("qfShiftDeg", 63, 104.9, 1, "104.9");
@@ -226,8 +232,10 @@ void tst_readouttables::entries()
     QVERIFY(code >= 0 && std::size_t(code) < t.size);
     // exactly the double nearest the decimal, not merely close to it
     QVERIFY2(t[code] == value, qPrintable(QStringLiteral("%1[%2] holds %3, not %4")
-                                              .arg(name).arg(code)
-                                              .arg(t[code], 0, 'g', 17).arg(value, 0, 'g', 17)));
+                                              .arg(name)
+                                              .arg(code)
+                                              .arg(t[code], 0, 'g', 17)
+                                              .arg(value, 0, 'g', 17)));
     QCOMPARE(QString::number(t[code], 'f', decimals), text);
 }
 
@@ -285,8 +293,9 @@ void tst_readouttables::noValueOnlyInAgcLevels()
         if (it.key() == QLatin1String("chdAgcLevelMv"))
             continue;
         for (std::size_t code = 0; code < it->size; ++code)
-            QVERIFY2(hasTableValue((*it)[code]),
-                     qPrintable(QStringLiteral("%1[%2] reads as no value").arg(it.key()).arg(code)));
+            QVERIFY2(
+                hasTableValue((*it)[code]),
+                qPrintable(QStringLiteral("%1[%2] reads as no value").arg(it.key()).arg(code)));
     }
 }
 
@@ -399,7 +408,10 @@ void tst_readouttables::monotone()
     for (int code = first + 1; code <= last; ++code) {
         const bool rises = strict ? t[code] > t[code - 1] : t[code] >= t[code - 1];
         QVERIFY2(rises, qPrintable(QStringLiteral("%1 falls at code %2: %3 after %4")
-                                       .arg(name).arg(code).arg(t[code]).arg(t[code - 1])));
+                                       .arg(name)
+                                       .arg(code)
+                                       .arg(t[code])
+                                       .arg(t[code - 1])));
     }
 }
 
@@ -423,7 +435,10 @@ void tst_readouttables::roundedLiterals()
         const QString text = QString::number(t[code], 'f', decimals);
         QVERIFY2(text.toDouble() == t[code],
                  qPrintable(QStringLiteral("%1[%2] = %3 is not the literal %4")
-                                .arg(name).arg(code).arg(t[code], 0, 'g', 17).arg(text)));
+                                .arg(name)
+                                .arg(code)
+                                .arg(t[code], 0, 'g', 17)
+                                .arg(text)));
     }
 }
 
@@ -436,7 +451,9 @@ void tst_readouttables::ifaGainPercentBelow320()
         QVERIFY2(QString::number(ifaGainPercent[code], 'f', 1) == expected
                      && ifaGainPercent[code] == expected.toDouble(),
                  qPrintable(QStringLiteral("code %1: %2, not %3")
-                                .arg(code).arg(ifaGainPercent[code]).arg(expected)));
+                                .arg(code)
+                                .arg(ifaGainPercent[code])
+                                .arg(expected)));
     }
 }
 
@@ -484,7 +501,8 @@ void tst_readouttables::chdIfaGainBlocks()
         const int first = 32 * block, last = first + 31;
         const QString where = QStringLiteral("block %1").arg(block);
         const double fall = chdIfaGainDb[first - 1] - chdIfaGainDb[first];
-        QVERIFY2(fall > 0.4 && fall < 0.7, qPrintable(where + QStringLiteral(" falls by %1").arg(fall)));
+        QVERIFY2(fall > 0.4 && fall < 0.7,
+                 qPrintable(where + QStringLiteral(" falls by %1").arg(fall)));
         const double step = (chdIfaGainDb[last] - chdIfaGainDb[first]) / 31;
         QVERIFY2(step > 0.17 && step < 0.18, qPrintable(where));
         int smallest = 1000, largest = -1000;

@@ -348,9 +348,9 @@ void tst_fieldaccess::brimChanged()
 {
     Fixture f;
     f.map.guiImage[3] = 0x0F;
-    f.map.icImage[3] = 0x1F;                   // differs in bit 4 only
-    QVERIFY(!f.map.isBrimChanged(28, 4));      // bits 3..0
-    QVERIFY(f.map.isBrimChanged(27, 5));       // bits 4..0
+    f.map.icImage[3] = 0x1F;              // differs in bit 4 only
+    QVERIFY(!f.map.isBrimChanged(28, 4)); // bits 3..0
+    QVERIFY(f.map.isBrimChanged(27, 5));  // bits 4..0
     QVERIFY(!f.map.isBrimChanged(27, 0));
     f.map.setBrim(24, 8, 0xA5);
     QCOMPARE(int(f.map.guiImage[3]), 0xA5);

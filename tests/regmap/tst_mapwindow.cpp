@@ -100,7 +100,8 @@ void tst_mapwindow::windowSetUp()
     QVERIFY(map.styleSheet().contains("QHeaderView::section"));
 
     QTableView *view = tableOf(map);
-    QCOMPARE(view->editTriggers(), QAbstractItemView::EditTriggers(QAbstractItemView::DoubleClicked));
+    QCOMPARE(view->editTriggers(),
+             QAbstractItemView::EditTriggers(QAbstractItemView::DoubleClicked));
     QCOMPARE(view->font().family(), QStringLiteral("Courier"));
     QCOMPARE(view->font().pointSize(), 10);
     QCOMPARE(view->font().weight(), int(QFont::Normal));
@@ -138,7 +139,8 @@ void tst_mapwindow::translated()
     QCOMPARE(form.windowTitle(), QStringLiteral("Regmap"));
     QCOMPARE(form.findChild<QLabel *>("lab_column_num")->text(), QStringLiteral("Column"));
     QCOMPARE(form.findChild<QLabel *>("lab_font_size")->text(), QStringLiteral("Size"));
-    QCOMPARE(form.findChild<QComboBox *>("choose_view")->itemText(1), QStringLiteral("Table-style"));
+    QCOMPARE(form.findChild<QComboBox *>("choose_view")->itemText(1),
+             QStringLiteral("Table-style"));
     QCoreApplication::removeTranslator(&english);
 }
 
@@ -154,8 +156,7 @@ void tst_mapwindow::layout_data()
     QTest::newRow("1200") << 1200 << 8 << 84 << 15 << 24
                           << QStringList{"104", "105", "106", "-", "-", "-", "-", "-"};
     QTest::newRow("149, narrow") << 149 << 1 << 642 << 12 << 21 << QStringList{"106"};
-    QTest::newRow("10, narrower than the margin") << 10 << 1 << 642 << 0 << 9
-                                                  << QStringList{"106"};
+    QTest::newRow("10, narrower than the margin") << 10 << 1 << 642 << 0 << 9 << QStringList{"106"};
 }
 
 void tst_mapwindow::layout()
@@ -277,11 +278,12 @@ void tst_mapwindow::cellTexts_data()
                          << QStringList{g, g, g, g, g, g, g, g, y};
     QTest::newRow("Wr: A5") << 2 << QStringList{"1", "0", "1", "0", "0", "1", "0", "1", "A5"}
                             << QStringList{g, w, g, w, w, g, w, g, y};
-    QTest::newRow("Rd: leading zero") << 3
-                                      << QStringList{"0", "0", "0", "0", "1", "0", "1", "0", "0A"}
-                                      << QStringList{w, w, w, w, g, w, g, w, y};
-    QTest::newRow("Cfg: all clear") << 4 << QStringList{"0", "0", "0", "0", "0", "0", "0", "0", "00"}
-                                    << QStringList{w, w, w, w, w, w, w, w, y};
+    QTest::newRow("Rd: leading zero")
+        << 3 << QStringList{"0", "0", "0", "0", "1", "0", "1", "0", "0A"}
+        << QStringList{w, w, w, w, g, w, g, w, y};
+    QTest::newRow("Cfg: all clear")
+        << 4 << QStringList{"0", "0", "0", "0", "0", "0", "0", "0", "00"}
+        << QStringList{w, w, w, w, w, w, w, w, y};
     QTest::newRow("gap") << 5 << repeated(QString()) << QStringList{w, w, w, w, w, w, w, w, y};
 }
 
@@ -372,8 +374,8 @@ void tst_mapwindow::announcements_data()
     QTest::newRow("one bit") << ShiftName << 8 << QVector<int>{22} << 158;
     QTest::newRow("four bits") << ShiftName << 0x55 << QVector<int>{19, 21, 23, 25} << 158;
     QTest::newRow("unchanged") << ShiftName << 0 << QVector<int>{} << 158;
-    QTest::newRow("across registers") << QStringLiteral("ZR_Span_ZR7415v2_15_2") << 3
-                                      << QVector<int>{16, 18} << 2;
+    QTest::newRow("across registers")
+        << QStringLiteral("ZR_Span_ZR7415v2_15_2") << 3 << QVector<int>{16, 18} << 2;
     QTest::newRow("register beyond the table")
         << QStringLiteral("ZR_ChA_PLL_CP_COMP_OFF_ZR7415v2_1032_1") << 1 << QVector<int>{} << 0;
 }

@@ -42,10 +42,7 @@ public:
         return w;
     }
 
-    QString text(int row, int column) const
-    {
-        return model.index(row, column).data().toString();
-    }
+    QString text(int row, int column) const { return model.index(row, column).data().toString(); }
 };
 
 class tst_namedtable : public QObject
@@ -72,9 +69,9 @@ void tst_namedtable::shape()
     QStringList headers;
     for (int c = 0; c < 20; ++c)
         headers << f.model.headerData(c, Qt::Horizontal).toString();
-    QCOMPARE(headers, QStringList({"Addr", "Name", "Value", "D7", "D7", "D6", "D6", "D5", "D5",
-                                   "D4", "D4", "D3", "D3", "D2", "D2", "D1", "D1", "D0", "D0",
-                                   "Default"}));
+    QCOMPARE(headers,
+             QStringList({"Addr", "Name", "Value", "D7", "D7", "D6", "D6", "D5", "D5", "D4",
+                          "D4",   "D3",   "D3",    "D2", "D2", "D1", "D1", "D0", "D0", "Default"}));
     QCOMPARE(f.model.headerData(7, Qt::Vertical).toString(), QString());
     QVERIFY(f.model.flags(f.model.index(0, 2)) & Qt::ItemIsEditable);
 }
@@ -204,8 +201,8 @@ void tst_namedtable::viewSetUp()
     QList<int> widths;
     for (int c = 0; c < 20; ++c)
         widths << view.columnWidth(c);
-    QCOMPARE(widths, QList<int>({34, 130, 30, 20, 150, 20, 150, 20, 150, 20, 150, 20, 150, 20,
-                                 150, 20, 150, 20, 150, 50}));
+    QCOMPARE(widths, QList<int>({34,  130, 30,  20, 150, 20, 150, 20, 150, 20,
+                                 150, 20,  150, 20, 150, 20, 150, 20, 150, 50}));
     QCOMPARE(view.rowHeight(0), 18);
     QCOMPARE(view.rowHeight(290), 18);
 }

@@ -34,25 +34,33 @@ void tst_part::parse_data()
     QTest::newRow("one bit") << "ZR_ChA_PLL_CP_COMP_OFF_ZR7415v2_1032_1"
                              << "ChA_PLL_CP_COMP_OFF_ZR7415v2" << 1032 << 1u << false << false
                              << Pieces{1} << Pieces{1032};
-    QTest::newRow("wide") << "ZR_ChA_Flo_ZR7415v2_137_23" << "ChA_Flo_ZR7415v2" << 137 << 23u
-                          << false << false << Pieces{23} << Pieces{137};
-    QTest::newRow("inverted lamp") << "ZR_ChA_AAD_SHORT_ZR7415v2_118_1_I"
-                                   << "ChA_AAD_SHORT_ZR7415v2" << 118 << 1u << true << false
-                                   << Pieces{1} << Pieces{118};
-    QTest::newRow("mark with more letters") << "ZR_Fx_ZR7415v2_56_16_xIx" << "Fx_ZR7415v2" << 56
-                                            << 16u << true << false << Pieces{16} << Pieces{56};
-    QTest::newRow("lower-case i is a width") << "ZR_Fx_ZR7415v2_56_i" << "Fx_ZR7415v2" << 56 << 0u
-                                             << false << false << Pieces{0} << Pieces{56};
-    QTest::newRow("pieces") << "ZR_Split_ZR7415v2_10p40_2p3" << "Split_ZR7415v2" << 10 << 5u
-                            << false << true << Pieces{2, 3} << Pieces{10, 40};
-    QTest::newRow("I part among the words") << "ZR_Ch_I_ZR7415v2_8_2" << "Ch_I_ZR7415v2" << 8 << 2u
-                                            << false << false << Pieces{2} << Pieces{8};
-    QTest::newRow("double underscore") << "ZR_A__B_ZR7415v2_0_1" << "A__B_ZR7415v2" << 0 << 1u
-                                       << false << false << Pieces{1} << Pieces{0};
-    QTest::newRow("no field words") << "ZR_ZR7415v2_0_8" << "ZR7415v2" << 0 << 8u << false
-                                    << false << Pieces{8} << Pieces{0};
-    QTest::newRow("not a number") << "ZR_Fx_ZR7415v2_x_y" << "Fx_ZR7415v2" << 0 << 0u << false
-                                  << false << Pieces{0} << Pieces{0};
+    QTest::newRow("wide") << "ZR_ChA_Flo_ZR7415v2_137_23"
+                          << "ChA_Flo_ZR7415v2" << 137 << 23u << false << false << Pieces{23}
+                          << Pieces{137};
+    QTest::newRow("inverted lamp")
+        << "ZR_ChA_AAD_SHORT_ZR7415v2_118_1_I"
+        << "ChA_AAD_SHORT_ZR7415v2" << 118 << 1u << true << false << Pieces{1} << Pieces{118};
+    QTest::newRow("mark with more letters")
+        << "ZR_Fx_ZR7415v2_56_16_xIx"
+        << "Fx_ZR7415v2" << 56 << 16u << true << false << Pieces{16} << Pieces{56};
+    QTest::newRow("lower-case i is a width")
+        << "ZR_Fx_ZR7415v2_56_i"
+        << "Fx_ZR7415v2" << 56 << 0u << false << false << Pieces{0} << Pieces{56};
+    QTest::newRow("pieces") << "ZR_Split_ZR7415v2_10p40_2p3"
+                            << "Split_ZR7415v2" << 10 << 5u << false << true << Pieces{2, 3}
+                            << Pieces{10, 40};
+    QTest::newRow("I part among the words")
+        << "ZR_Ch_I_ZR7415v2_8_2"
+        << "Ch_I_ZR7415v2" << 8 << 2u << false << false << Pieces{2} << Pieces{8};
+    QTest::newRow("double underscore")
+        << "ZR_A__B_ZR7415v2_0_1"
+        << "A__B_ZR7415v2" << 0 << 1u << false << false << Pieces{1} << Pieces{0};
+    QTest::newRow("no field words")
+        << "ZR_ZR7415v2_0_8"
+        << "ZR7415v2" << 0 << 8u << false << false << Pieces{8} << Pieces{0};
+    QTest::newRow("not a number") << "ZR_Fx_ZR7415v2_x_y"
+                                  << "Fx_ZR7415v2" << 0 << 0u << false << false << Pieces{0}
+                                  << Pieces{0};
 }
 
 void tst_part::parse()

@@ -23,11 +23,11 @@ namespace {
 QMap<QString, int> defaultFlags()
 {
     return {
-        {"RegisterNumber", 0}, {"interfaceCheck", 0},     {"currentInterface", -1},
-        {"speedCom", 5},       {"ReadStyle", 2},          {"RepeatRead", 0},
-        {"AutoPause", 0},      {"WriteStyle", 1},         {"ChangesOnly", 1},
+        {"RegisterNumber", 0},     {"interfaceCheck", 0}, {"currentInterface", -1},
+        {"speedCom", 5},           {"ReadStyle", 2},      {"RepeatRead", 0},
+        {"AutoPause", 0},          {"WriteStyle", 1},     {"ChangesOnly", 1},
         {"InteractiveRefresh", 1}, {"PauseTimer", 200},   {"HexComment", 0},
-        {"MergeFile", 0},      {"ConfigCheck", 1},        {"StatusBits", 1},
+        {"MergeFile", 0},          {"ConfigCheck", 1},    {"StatusBits", 1},
         {"ServiceBits", 1},
     };
 }
@@ -207,25 +207,44 @@ void tst_service_block::englishTexts_data()
     QTest::addColumn<QString>("object");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("title") << "service_block" << "Service settings";
-    QTest::newRow("register label") << "NumRegLab" << "Register#";
-    QTest::newRow("read") << "ButtonReadRegister" << "Read";
-    QTest::newRow("write") << "ButtonWriteRegister" << "Write";
-    QTest::newRow("search") << "search_interface" << "Search";
-    QTest::newRow("read style label") << "text_read" << "Reading";
-    QTest::newRow("write style label") << "text_write" << "Writting";
-    QTest::newRow("loop") << "flag_RepeatRead" << "Loop read (sec)";
-    QTest::newRow("changes only") << "flag_ChangesOnly" << "Changes only";
-    QTest::newRow("refresh") << "flag_InteractiveRefresh" << "Interactive refresh";
-    QTest::newRow("pause, set by the window") << "text_pause" << "Read/write pause (ms)";
-    QTest::newRow("comments") << "flag_HexComment" << "Add comments";
-    QTest::newRow("merge") << "flag_MergeFile" << "Merge file";
-    QTest::newRow("config check") << "flag_ConfigCheck" << "Check config version";
-    QTest::newRow("status") << "flag_StatusBits" << "Save status";
-    QTest::newRow("service") << "flag_ServiceBits" << "Save service";
-    QTest::newRow("legend letter, untranslated") << "Info" << "E";
-    QTest::newRow("file button") << "Button_ICFILE" << "IC->File";
-    QTest::newRow("bit box") << "cbxRegByte6" << "6";
+    QTest::newRow("title") << "service_block"
+                           << "Service settings";
+    QTest::newRow("register label") << "NumRegLab"
+                                    << "Register#";
+    QTest::newRow("read") << "ButtonReadRegister"
+                          << "Read";
+    QTest::newRow("write") << "ButtonWriteRegister"
+                           << "Write";
+    QTest::newRow("search") << "search_interface"
+                            << "Search";
+    QTest::newRow("read style label") << "text_read"
+                                      << "Reading";
+    QTest::newRow("write style label") << "text_write"
+                                       << "Writting";
+    QTest::newRow("loop") << "flag_RepeatRead"
+                          << "Loop read (sec)";
+    QTest::newRow("changes only") << "flag_ChangesOnly"
+                                  << "Changes only";
+    QTest::newRow("refresh") << "flag_InteractiveRefresh"
+                             << "Interactive refresh";
+    QTest::newRow("pause, set by the window") << "text_pause"
+                                              << "Read/write pause (ms)";
+    QTest::newRow("comments") << "flag_HexComment"
+                              << "Add comments";
+    QTest::newRow("merge") << "flag_MergeFile"
+                           << "Merge file";
+    QTest::newRow("config check") << "flag_ConfigCheck"
+                                  << "Check config version";
+    QTest::newRow("status") << "flag_StatusBits"
+                            << "Save status";
+    QTest::newRow("service") << "flag_ServiceBits"
+                             << "Save service";
+    QTest::newRow("legend letter, untranslated") << "Info"
+                                                 << "E";
+    QTest::newRow("file button") << "Button_ICFILE"
+                                 << "IC->File";
+    QTest::newRow("bit box") << "cbxRegByte6"
+                             << "6";
 }
 
 void tst_service_block::englishTexts()
@@ -260,14 +279,17 @@ void tst_service_block::shownAndHidden()
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
 
-    const QStringList shown{"groupLogo", "GrExpertService", "flag_interfaceCheck",
-                            "flag_currentInterface", "search_interface", "line",
-                            "flag_ChangesOnly", "flag_InteractiveRefresh", "text_pause",
-                            "flag_PauseTimer", "flag_HexComment", "flag_MergeFile"};
-    const QStringList hidden{"flag_speedCom", "label_KP", "Button_ICFILE", "GrRWRegister",
-                             "flag_AutoPause", "flag_ReadStyle", "text_read", "flag_WriteStyle",
-                             "text_write", "flag_ServiceBits", "flag_StatusBits",
-                             "flag_ConfigCheck", "Info", "flag_RepeatRead"};
+    const QStringList shown{"groupLogo",           "GrExpertService",
+                            "flag_interfaceCheck", "flag_currentInterface",
+                            "search_interface",    "line",
+                            "flag_ChangesOnly",    "flag_InteractiveRefresh",
+                            "text_pause",          "flag_PauseTimer",
+                            "flag_HexComment",     "flag_MergeFile"};
+    const QStringList hidden{
+        "flag_speedCom",  "label_KP",         "Button_ICFILE",   "GrRWRegister",
+        "flag_AutoPause", "flag_ReadStyle",   "text_read",       "flag_WriteStyle",
+        "text_write",     "flag_ServiceBits", "flag_StatusBits", "flag_ConfigCheck",
+        "Info",           "flag_RepeatRead"};
     for (const QString &name : shown) {
         auto *w = window->findChild<QWidget *>(name);
         QVERIFY2(w && w->isVisible(), qPrintable(name));
@@ -353,12 +375,14 @@ void tst_service_block::boxPlacement_data()
         QStringList items;
     } layouts[] = {
         {"verticalLayout_2", "service_block", {"groupLogo", "GrRWRegister", "GrExpertService"}},
-        {"verticalLayout", "GrExpertService",
+        {"verticalLayout",
+         "GrExpertService",
          {"horizontalLayoutCom", "line", "horizontalLayout_5", "horizontalLayout_2",
           "horizontalLayout_6", "flag_ChangesOnly", "flag_InteractiveRefresh",
           "horizontalLayoutPause", "flag_HexComment", "flag_MergeFile", "flag_ConfigCheck",
           "flag_StatusBits", "flag_ServiceBits", "horizontalLayout_4"}},
-        {"horizontalLayoutCom", "GrExpertService",
+        {"horizontalLayoutCom",
+         "GrExpertService",
          {"flag_interfaceCheck", "label_KP", "flag_currentInterface", "flag_speedCom",
           "search_interface"}},
         {"horizontalLayout_5", "GrExpertService", {"text_read", "flag_ReadStyle"}},
@@ -377,8 +401,12 @@ void tst_service_block::boxPlacement_data()
             QTest::newRow(qPrintable(item)) << item << parent << layout.layout << i;
         }
     }
-    QTest::newRow("layout of the logo, empty") << "verticalLayout_3" << "groupLogo" << "" << -1;
-    QTest::newRow("grid") << "gridLayout" << "GrRWRegister" << "" << -1;
+    QTest::newRow("layout of the logo, empty") << "verticalLayout_3"
+                                               << "groupLogo"
+                                               << "" << -1;
+    QTest::newRow("grid") << "gridLayout"
+                          << "GrRWRegister"
+                          << "" << -1;
 }
 
 void tst_service_block::boxPlacement()
@@ -403,10 +431,10 @@ void tst_service_block::boxPlacement()
     auto *holder = window->findChild<QLayout *>(layout);
     QVERIFY2(holder, qPrintable(layout));
     QCOMPARE(indexInLayout(holder, object), index);
-    QCOMPARE(holder->count(), holder == ui->verticalLayout          ? 14
-                              : holder == ui->horizontalLayoutCom   ? 5
-                              : holder == ui->verticalLayout_2      ? 3
-                                                                    : 2);
+    QCOMPARE(holder->count(), holder == ui->verticalLayout        ? 14
+                              : holder == ui->horizontalLayoutCom ? 5
+                              : holder == ui->verticalLayout_2    ? 3
+                                                                  : 2);
 }
 
 void tst_service_block::gridPlacement_data()
@@ -465,8 +493,9 @@ void tst_service_block::formProperties()
           "subcontrol-position: top center;", "padding: 0 3px;", "border: 2px solid  #111C24;",
           "background-color: #FFFFFF;"})
         QVERIFY2(window->styleSheet().contains(QLatin1String(declaration)), declaration);
-    for (const char *declaration : {"background-image:  url(:/logo.png) 0 0 0 0 stretch stretch;",
-                                    "background-position: center ;", "background-repeat: repeat-n;"})
+    for (const char *declaration :
+         {"background-image:  url(:/logo.png) 0 0 0 0 stretch stretch;",
+          "background-position: center ;", "background-repeat: repeat-n;"})
         QVERIFY2(ui->groupLogo->styleSheet().contains(QLatin1String(declaration)), declaration);
 
     QCOMPARE(ui->verticalLayout_2->spacing(), 4);
@@ -529,8 +558,9 @@ void tst_service_block::spinToBoxes()
     ui->SpinRegisterValue->setValue(value);
     QCOMPARE(ui->SpinRegisterValue->value(), value);
     QCOMPARE(ui->SpinRegisterValue->text(), shown);
-    const QCheckBox *boxes[8] = {ui->cbxRegByte0, ui->cbxRegByte1, ui->cbxRegByte2, ui->cbxRegByte3,
-                                 ui->cbxRegByte4, ui->cbxRegByte5, ui->cbxRegByte6, ui->cbxRegByte7};
+    const QCheckBox *boxes[8] = {ui->cbxRegByte0, ui->cbxRegByte1, ui->cbxRegByte2,
+                                 ui->cbxRegByte3, ui->cbxRegByte4, ui->cbxRegByte5,
+                                 ui->cbxRegByte6, ui->cbxRegByte7};
     for (int k = 0; k < 8; ++k)
         QVERIFY2(boxes[k]->isChecked() == bool((value >> k) & 1), qPrintable(QString::number(k)));
 }
@@ -629,10 +659,10 @@ void tst_service_block::panelFailures_data()
     QTest::newRow("read, COM") << 3 << 5 << false << 0 << "USB interface error 0";
     QTest::newRow("write, STM32") << 2 << 5 << true << 0xa5 << "USB interface error 165";
     QTest::newRow("write nothing, USB3") << 4 << 0 << true << 0 << "USB interface error 0";
-    QTest::newRow("read beyond the addresses") << 0 << 16384 << false << 0x11
-                                               << "USB interface error 0";
-    QTest::newRow("write beyond the addresses") << 0 << 99999 << true << 0xff
-                                                << "USB interface error 255";
+    QTest::newRow("read beyond the addresses")
+        << 0 << 16384 << false << 0x11 << "USB interface error 0";
+    QTest::newRow("write beyond the addresses")
+        << 0 << 99999 << true << 0xff << "USB interface error 255";
 }
 
 void tst_service_block::panelFailures()

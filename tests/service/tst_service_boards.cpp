@@ -237,7 +237,8 @@ void tst_service_boards::write()
     QCOMPARE(int(first->reg(reg)), boxes);
     const auto exchanges = first->exchanges();
     QCOMPARE(int(exchanges.size()), 1);
-    const std::vector<uint8_t> request{0x15, 3, uint8_t(reg >> 8), uint8_t(reg & 0xff), uint8_t(boxes)};
+    const std::vector<uint8_t> request{0x15, 3, uint8_t(reg >> 8), uint8_t(reg & 0xff),
+                                       uint8_t(boxes)};
     QVERIFY(exchanges[0].request == request);
 }
 
@@ -258,8 +259,8 @@ void tst_service_boards::failures_data()
                                   << "USB interface error 0" << 1;
     QTest::newRow("short reply") << 1 << int(EmuFault::ShortReply) << 0 << false
                                  << "USB interface error 0" << 1;
-    QTest::newRow("claim refused, write") << 1 << int(EmuFault::RefuseClaim) << 0 << true
-                                          << "USB interface error 165" << 0;
+    QTest::newRow("claim refused, write")
+        << 1 << int(EmuFault::RefuseClaim) << 0 << true << "USB interface error 165" << 0;
     QTest::newRow("FPGA interface sends nothing")
         << 1 << none << 1 << false << "USB interface error 0" << 0;
     QTest::newRow("STM32 interface, write")

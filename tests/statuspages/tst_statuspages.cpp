@@ -30,9 +30,9 @@ namespace {
 std::unique_ptr<QWidget> makePage(const QString &name)
 {
     static const QMap<QString, std::function<QWidget *()>> factories{
-        {"dockA", [] { return new dockA; }},       {"dockB", [] { return new dockB; }},
-        {"dockC", [] { return new dockC; }},       {"dockD", [] { return new dockD; }},
-        {"dockMain", [] { return new dockMain; }}, {"GrAllSS", [] { return new GrAllSS; }},
+        {"dockA", [] { return new dockA; }},         {"dockB", [] { return new dockB; }},
+        {"dockC", [] { return new dockC; }},         {"dockD", [] { return new dockD; }},
+        {"dockMain", [] { return new dockMain; }},   {"GrAllSS", [] { return new GrAllSS; }},
         {"GrGenServ", [] { return new GrGenServ; }},
     };
     return std::unique_ptr<QWidget>(factories.value(name)());
@@ -94,14 +94,42 @@ const std::vector<Bound> &boundControls()
         {"GrGenServ", "FS_IN_EN", 109, 0, 0, Box, "External sampling freq input"},
         {"GrGenServ", "LNA_RC_AUTO", 110, 6, 6, Box,
          "LNA_RC bits automatic selection depending from Flo"},
-        {"GrGenServ", "CFB_LVDS_CC_BUF", 111, 5, 4, Combo, "Current", false,
+        {"GrGenServ",
+         "CFB_LVDS_CC_BUF",
+         111,
+         5,
+         4,
+         Combo,
+         "Current",
+         false,
          {"0.30 mA", "0.45 mA", "0.60 mA", "0.75 mA"}},
-        {"GrGenServ", "CFB_LVDS_MODE", 111, 3, 3, Combo, "Reference current source", false,
+        {"GrGenServ",
+         "CFB_LVDS_MODE",
+         111,
+         3,
+         3,
+         Combo,
+         "Reference current source",
+         false,
          {"from internal resistor", "from external resistor"}},
-        {"GrGenServ", "CFB_LVDS_VC", 111, 2, 0, Combo, "Output voltage", false,
+        {"GrGenServ",
+         "CFB_LVDS_VC",
+         111,
+         2,
+         0,
+         Combo,
+         "Output voltage",
+         false,
          {"V12", "1.1125V", "1.1500V", "1.1750V", "1.2000V", "1.2250V", "1.2500V", "1.2750V"}},
         {"GrGenServ", "CFB_LOTest_ON", 110, 2, 2, Box, "CFB LO test frequency"},
-        {"GrGenServ", "LOTest_SOURCE", 110, 1, 0, Combo, "LO test frequency source", false,
+        {"GrGenServ",
+         "LOTest_SOURCE",
+         110,
+         1,
+         0,
+         Combo,
+         "LO test frequency source",
+         false,
          {"PLL A", "PLL B", "PLL C", "PLL D"}},
         {"GrGenServ", "ROB_PLL_EN", 109, 5, 5, Box, "PLL ROB"},
         {"GrGenServ", "ROB_CFB_EN", 109, 4, 4, Box, "CFB ROB"},
@@ -173,7 +201,7 @@ QString statusStyleSheet(const QString &page)
                "    subcontrol-position: top center; \n    padding: 0 3px;\n"
                "    border: 2px solid gray;\n    border-radius: 5px;\n"
                "\tbackground-color: #FFFFFF;\n}\n \n \nQWidget#")
-        + page + QStringLiteral("\n{\tbackground-color: #FFFFFF;}");
+           + page + QStringLiteral("\n{\tbackground-color: #FFFFFF;}");
 }
 
 // The pages' controls bound into one register map, as the main window binds them.
@@ -249,15 +277,26 @@ void tst_statuspages::frame_data()
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QString>("inner");
     QTest::addColumn<QString>("innerClass");
-    QTest::newRow("dockA") << "dockA" << "AOK A" << QSize(174, 145) << "dockA1" << "QWidget";
-    QTest::newRow("dockB") << "dockB" << "AOK B" << QSize(174, 145) << "dockB1" << "QWidget";
-    QTest::newRow("dockC") << "dockC" << "AOK C" << QSize(174, 145) << "dockC1" << "QWidget";
-    QTest::newRow("dockD") << "dockD" << "Main AOK" << QSize(168, 99) << "dockD1" << "QWidget";
-    QTest::newRow("dockMain") << "dockMain" << "Main AOK" << QSize(140, 122) << "dockMain1"
+    QTest::newRow("dockA") << "dockA"
+                           << "AOK A" << QSize(174, 145) << "dockA1"
+                           << "QWidget";
+    QTest::newRow("dockB") << "dockB"
+                           << "AOK B" << QSize(174, 145) << "dockB1"
+                           << "QWidget";
+    QTest::newRow("dockC") << "dockC"
+                           << "AOK C" << QSize(174, 145) << "dockC1"
+                           << "QWidget";
+    QTest::newRow("dockD") << "dockD"
+                           << "Main AOK" << QSize(168, 99) << "dockD1"
+                           << "QWidget";
+    QTest::newRow("dockMain") << "dockMain"
+                              << "Main AOK" << QSize(140, 122) << "dockMain1"
                               << "QWidget";
-    QTest::newRow("GrAllSS") << "GrAllSS" << "GrAllSS" << QSize(325, 775) << "GrAllSS1"
+    QTest::newRow("GrAllSS") << "GrAllSS"
+                             << "GrAllSS" << QSize(325, 775) << "GrAllSS1"
                              << "QGroupBox";
-    QTest::newRow("GrGenServ") << "GrGenServ" << "GrGenServ" << QSize(378, 575) << "GrGenServ1"
+    QTest::newRow("GrGenServ") << "GrGenServ"
+                               << "GrGenServ" << QSize(378, 575) << "GrGenServ1"
                                << "QGroupBox";
 }
 
@@ -340,7 +379,10 @@ void tst_statuspages::boundControl()
     QCOMPARE(control->metaObject()->className(), bound.cls);
     auto *w = static_cast<QWidget *>(control);
     QCOMPARE(w->toolTip(), QStringLiteral("%1: Reg%2+%3 (%4)\n")
-                               .arg(bound.field).arg(bound.reg).arg(bound.hi).arg(width));
+                               .arg(bound.field)
+                               .arg(bound.reg)
+                               .arg(bound.hi)
+                               .arg(width));
 
     auto *caption = page->findChild<QLabel *>(QString::fromLatin1(bound.field) + "LabelG");
     if (qstrcmp(bound.cls, Box) == 0) {
@@ -409,7 +451,8 @@ void tst_statuspages::countsByClass()
     QCOMPARE(bound.value("QComboBox"), combos);
     QCOMPARE(bound.value("QLineEdit"), lines);
     QCOMPARE(bound.value("QSpinBox"), spins);
-    QCOMPARE(bound.keys().size(), int(boxes > 0) + int(combos > 0) + int(lines > 0) + int(spins > 0));
+    QCOMPARE(bound.keys().size(),
+             int(boxes > 0) + int(combos > 0) + int(lines > 0) + int(spins > 0));
 
     int expressions = 0, labels = 0;
     for (QObject *o : w->findChildren<QObject *>()) {
@@ -458,7 +501,8 @@ void tst_statuspages::noBitBoundTwice()
                 const int bit = p.firstBit + int(i);
                 QVERIFY2(!owners.contains(bit),
                          qPrintable(QStringLiteral("register %1 bit %2: %3 and %4")
-                                        .arg(bit / 8).arg(7 - bit % 8)
+                                        .arg(bit / 8)
+                                        .arg(7 - bit % 8)
                                         .arg(owners.value(bit), p.name)));
                 owners.insert(bit, p.name);
             }
@@ -483,7 +527,10 @@ void tst_statuspages::rowLayouts()
         if (b.readout)
             expected << field + "_ZR7415v2_Expression";
         const int width = b.hi - b.lo + 1;
-        expected << QStringLiteral("ZR_%1_ZR7415v2_%2_%3").arg(field).arg(8 * b.reg + 7 - b.hi).arg(width);
+        expected << QStringLiteral("ZR_%1_ZR7415v2_%2_%3")
+                        .arg(field)
+                        .arg(8 * b.reg + 7 - b.hi)
+                        .arg(width);
         QCOMPARE(names, expected);
     }
 }
@@ -582,8 +629,10 @@ void tst_statuspages::storesOnlyOwnBits()
     for (const QString &name : f.map.fieldsByName.keys())
         f.map.storePartValue(name);
     for (uint r = 0; r < f.map.regCount; ++r)
-        QVERIFY2(f.map.guiImage[r] == (int(r) == reg ? expected : 0),
-                 qPrintable(QStringLiteral("register %1 holds 0x%2").arg(r).arg(f.map.guiImage[r], 0, 16)));
+        QVERIFY2(
+            f.map.guiImage[r] == (int(r) == reg ? expected : 0),
+            qPrintable(
+                QStringLiteral("register %1 holds 0x%2").arg(r).arg(f.map.guiImage[r], 0, 16)));
 }
 
 void tst_statuspages::showsImage()
@@ -599,7 +648,8 @@ void tst_statuspages::showsImage()
     f.showImage();
 
     QCOMPARE(f.control<QComboBox>("CFB_LVDS_CC_BUF")->currentText(), QStringLiteral("0.60 mA"));
-    QCOMPARE(f.control<QComboBox>("CFB_LVDS_MODE")->currentText(), QStringLiteral("from external resistor"));
+    QCOMPARE(f.control<QComboBox>("CFB_LVDS_MODE")->currentText(),
+             QStringLiteral("from external resistor"));
     QCOMPARE(f.control<QComboBox>("CFB_LVDS_VC")->currentText(), QStringLiteral("1.2250V"));
     QVERIFY(f.control<QCheckBox>("LNA_RC_AUTO")->isChecked());
     QVERIFY(f.control<QCheckBox>("ROB_CAP_OFF")->isChecked());
@@ -613,8 +663,8 @@ void tst_statuspages::showsImage()
     QCOMPARE(f.control<QLineEdit>("ChD_QF_shift")->text(), QStringLiteral("127"));
     QCOMPARE(f.control<QLineEdit>("XTAL_CLK_REQ")->text(), QStringLiteral("1"));
     QCOMPARE(f.control<QLineEdit>("CFB_LDO_VS")->text(), QStringLiteral("0"));
-    QVERIFY(f.control<QCheckBox>("ChA_PLL_LI_AOK_CFG")->isChecked());    // bit 4
-    QVERIFY(f.control<QCheckBox>("ChA_LPF_ACS_AOK_CFG")->isChecked());   // bit 0
+    QVERIFY(f.control<QCheckBox>("ChA_PLL_LI_AOK_CFG")->isChecked());  // bit 4
+    QVERIFY(f.control<QCheckBox>("ChA_LPF_ACS_AOK_CFG")->isChecked()); // bit 0
     QVERIFY(!f.control<QCheckBox>("ChA_EXE_AOK_CFG")->isChecked());
 }
 
@@ -634,7 +684,8 @@ void tst_statuspages::translation()
     QTranslator english;
     QVERIFY(english.load(QStringLiteral(":/Translations/template_en.qm")));
     // The voltage items have entries that keep them; nothing else of the pages is translated.
-    const QStringList kept{"1.1125V", "1.1500V", "1.1750V", "1.2000V", "1.2250V", "1.2500V", "1.2750V"};
+    const QStringList kept{"1.1125V", "1.1500V", "1.1750V", "1.2000V",
+                           "1.2250V", "1.2500V", "1.2750V"};
     for (const QString &item : kept)
         QCOMPARE(english.translate("GrGenServ", qPrintable(item)), item);
     QVERIFY(english.translate("GrGenServ", "V12").isEmpty());

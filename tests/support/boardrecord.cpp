@@ -9,7 +9,8 @@ QStringList recorded(const EmuBoard &board)
         QStringList bytes;
         for (uint8_t b : e.request)
             bytes << QStringLiteral("%1").arg(b, 2, 16, QLatin1Char('0')).toUpper();
-        lines << bytes.join(QLatin1Char(' ')) + QStringLiteral(" /") + QString::number(e.replyAsked);
+        lines << bytes.join(QLatin1Char(' ')) + QStringLiteral(" /")
+                     + QString::number(e.replyAsked);
     }
     return lines;
 }

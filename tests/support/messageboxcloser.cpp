@@ -5,8 +5,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 
-MessageBoxCloser::MessageBoxCloser(QMessageBox::StandardButton answer)
-    : answer(answer)
+MessageBoxCloser::MessageBoxCloser(QMessageBox::StandardButton answer) : answer(answer)
 {
     QCoreApplication::instance()->installEventFilter(this);
 }
@@ -29,7 +28,8 @@ bool MessageBoxCloser::eventFilter(QObject *watched, QEvent *event)
     QMetaObject::invokeMethod(
         box,
         [box, choice] {
-            QAbstractButton *button = choice != QMessageBox::NoButton ? box->button(choice) : nullptr;
+            QAbstractButton *button =
+                choice != QMessageBox::NoButton ? box->button(choice) : nullptr;
             if (!button)
                 button = box->defaultButton();
             if (!button)

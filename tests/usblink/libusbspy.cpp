@@ -17,7 +17,8 @@ LibusbTally tally;
 std::vector<LibusbBulk> bulks;
 
 // Submitted bulk transfers: the caller's callback and the record they complete.
-struct Pending {
+struct Pending
+{
     libusb_transfer_cb_fn callback = nullptr;
     size_t index = 0;
 };
@@ -27,12 +28,18 @@ std::map<libusb_transfer *, Pending> pending;
 int resultOf(const libusb_transfer *transfer)
 {
     switch (transfer->status) {
-    case LIBUSB_TRANSFER_COMPLETED: return 0;
-    case LIBUSB_TRANSFER_TIMED_OUT: return LIBUSB_ERROR_TIMEOUT;
-    case LIBUSB_TRANSFER_STALL: return LIBUSB_ERROR_PIPE;
-    case LIBUSB_TRANSFER_OVERFLOW: return LIBUSB_ERROR_OVERFLOW;
-    case LIBUSB_TRANSFER_NO_DEVICE: return LIBUSB_ERROR_NO_DEVICE;
-    default: return LIBUSB_ERROR_IO;
+    case LIBUSB_TRANSFER_COMPLETED:
+        return 0;
+    case LIBUSB_TRANSFER_TIMED_OUT:
+        return LIBUSB_ERROR_TIMEOUT;
+    case LIBUSB_TRANSFER_STALL:
+        return LIBUSB_ERROR_PIPE;
+    case LIBUSB_TRANSFER_OVERFLOW:
+        return LIBUSB_ERROR_OVERFLOW;
+    case LIBUSB_TRANSFER_NO_DEVICE:
+        return LIBUSB_ERROR_NO_DEVICE;
+    default:
+        return LIBUSB_ERROR_IO;
     }
 }
 
@@ -54,8 +61,7 @@ void LIBUSB_CALL transferCompleted(libusb_transfer *transfer)
 }
 
 // The library's own definition, the next one after ours in the lookup order.
-template <typename F>
-F real(const char *name)
+template <typename F> F real(const char *name)
 {
     return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
 }
@@ -123,7 +129,8 @@ ssize_t LIBUSB_CALL libusb_get_device_list(libusb_context *context, libusb_devic
 {
     if (faultIs(LibusbFault::DeviceList))
         return LIBUSB_ERROR_NO_MEM;
-    static const auto next = real<ssize_t (*)(libusb_context *, libusb_device ***)>("libusb_get_device_list");
+    static const auto next =
+        real<ssize_t (*)(libusb_context *, libusb_device ***)>("libusb_get_device_list");
     const ssize_t count = next(context, list);
     std::lock_guard<std::mutex> lock(spyMutex);
     tally.lists += count >= 0;
@@ -138,7 +145,8 @@ void LIBUSB_CALL libusb_free_device_list(libusb_device **list, int unrefDevices)
     tally.frees += list != nullptr && unrefDevices != 0;
 }
 
-int LIBUSB_CALL libusb_get_device_descriptor(libusb_device *device, libusb_device_descriptor *descriptor)
+int LIBUSB_CALL libusb_get_device_descriptor(libusb_device *device,
+                                             libusb_device_descriptor *descriptor)
 {
     {
         std::lock_guard<std::mutex> lock(spyMutex);
@@ -146,8 +154,8 @@ int LIBUSB_CALL libusb_get_device_descriptor(libusb_device *device, libusb_devic
             && libusb_get_device_address(device) == faultAddress)
             return LIBUSB_ERROR_IO;
     }
-    static const auto next = real<int (*)(libusb_device *, libusb_device_descriptor *)>(
-        "libusb_get_device_descriptor");
+    static const auto next =
+        real<int (*)(libusb_device *, libusb_device_descriptor *)>("libusb_get_device_descriptor");
     return next(device, descriptor);
 }
 

@@ -9,16 +9,18 @@
 #include <cstdint>
 #include <vector>
 
-enum class LibusbFault {
+enum class LibusbFault
+{
     None,
-    Init,          // libusb_init fails
-    DeviceList,    // libusb_get_device_list fails
-    Descriptor,    // libusb_get_device_descriptor fails for the device at faultBus/faultAddress
-    Open,          // libusb_open fails
+    Init,       // libusb_init fails
+    DeviceList, // libusb_get_device_list fails
+    Descriptor, // libusb_get_device_descriptor fails for the device at faultBus/faultAddress
+    Open,       // libusb_open fails
 };
 
 // Calls that went through, and the calls that undo them.
-struct LibusbTally {
+struct LibusbTally
+{
     int inits = 0, exits = 0;
     int lists = 0, frees = 0;
     int opens = 0, closes = 0;
@@ -27,7 +29,8 @@ struct LibusbTally {
 
 // One bulk transfer as the host submitted it; result as libusb's synchronous call reports it
 // (0 until it completes).
-struct LibusbBulk {
+struct LibusbBulk
+{
     unsigned char endpoint = 0;
     std::vector<uint8_t> data; // what went out (OUT only)
     int length = 0;

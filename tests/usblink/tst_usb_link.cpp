@@ -114,25 +114,39 @@ uint8_t pattern(int address)
     return uint8_t(address * 7 + 3);
 }
 
-enum Operation { ReadRegister, WriteRegister, ReadList, WriteList, ReadBlock, WriteBlock };
+enum Operation
+{
+    ReadRegister,
+    WriteRegister,
+    ReadList,
+    WriteList,
+    ReadBlock,
+    WriteBlock
+};
 
 // Runs one operation the way the transfer jobs lay out their buffers.
 bool run(usb_link &link, int op, const QVector<int> &addresses, int first, int count,
          std::vector<uchar> &buffer, const std::atomic<bool> *stop = nullptr)
 {
     switch (op) {
-    case ReadRegister: return link.readRegister(addresses.value(0), buffer.data(), stop);
-    case WriteRegister: return link.writeRegister(addresses.value(0), buffer.data(), stop);
-    case ReadList: return link.readRegisterList(addresses.size(), buffer.data(), stop);
-    case WriteList: return link.writeRegisterList(addresses.size(), buffer.data(), stop);
-    case ReadBlock: return link.readBlock(first, count, buffer.data(), stop);
-    case WriteBlock: return link.writeBlock(first, count, buffer.data(), stop);
+    case ReadRegister:
+        return link.readRegister(addresses.value(0), buffer.data(), stop);
+    case WriteRegister:
+        return link.writeRegister(addresses.value(0), buffer.data(), stop);
+    case ReadList:
+        return link.readRegisterList(addresses.size(), buffer.data(), stop);
+    case WriteList:
+        return link.writeRegisterList(addresses.size(), buffer.data(), stop);
+    case ReadBlock:
+        return link.readBlock(first, count, buffer.data(), stop);
+    case WriteBlock:
+        return link.writeBlock(first, count, buffer.data(), stop);
     }
     return false;
 }
 
-const char *const OperationNames[] = {"readRegister", "writeRegister", "readRegisterList",
-                                      "writeRegisterList", "readBlock", "writeBlock"};
+const char *const OperationNames[] = {"readRegister",      "writeRegister", "readRegisterList",
+                                      "writeRegisterList", "readBlock",     "writeBlock"};
 
 } // namespace
 
@@ -292,48 +306,60 @@ void tst_usb_link::packets_data()
     const QVector<int> none;
     const QVector<int> ten{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
     const QVector<int> eleven{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
-    QTest::newRow("read register 1") << int(ReadRegister) << QVector<int>{1} << 0 << 0
-        << QStringList{"15 03 80 01 00 /5"};
-    QTest::newRow("read register 256") << int(ReadRegister) << QVector<int>{256} << 0 << 0
-        << QStringList{"15 03 81 00 00 /5"};
-    QTest::newRow("write 5A to register 290") << int(WriteRegister) << QVector<int>{290} << 0 << 0
-        << QStringList{"15 03 01 22 5A /5"};
+    QTest::newRow("read register 1")
+        << int(ReadRegister) << QVector<int>{1} << 0 << 0 << QStringList{"15 03 80 01 00 /5"};
+    QTest::newRow("read register 256")
+        << int(ReadRegister) << QVector<int>{256} << 0 << 0 << QStringList{"15 03 81 00 00 /5"};
+    QTest::newRow("write 5A to register 290")
+        << int(WriteRegister) << QVector<int>{290} << 0 << 0 << QStringList{"15 03 01 22 5A /5"};
     QTest::newRow("list read 7 8 200") << int(ReadList) << QVector<int>{7, 8, 200} << 0 << 0
-        << QStringList{"15 09 80 07 00 80 08 00 80 C8 00 /11"};
+                                       << QStringList{"15 09 80 07 00 80 08 00 80 C8 00 /11"};
     QTest::newRow("empty list read") << int(ReadList) << none << 0 << 0 << QStringList{"15 00 /2"};
-    QTest::newRow("empty list write") << int(WriteList) << none << 0 << 0 << QStringList{"15 00 /2"};
-    QTest::newRow("list read of 10") << int(ReadList) << ten << 0 << 0
-        << QStringList{"15 1E 80 00 00 80 01 00 80 02 00 80 03 00 80 04 00 80 05 00 80 06 00 80 07 00 "
-                       "80 08 00 80 09 00 /32",
-                       "15 00 /2"};
-    QTest::newRow("list read of 11") << int(ReadList) << eleven << 0 << 0
-        << QStringList{"15 1E 80 00 00 80 01 00 80 02 00 80 03 00 80 04 00 80 05 00 80 06 00 80 07 00 "
-                       "80 08 00 80 09 00 /32",
-                       "15 03 80 0A 00 /5"};
-    QTest::newRow("list write of 10") << int(WriteList) << ten << 0 << 0
-        << QStringList{"15 1E 00 00 A0 00 01 A1 00 02 A2 00 03 A3 00 04 A4 00 05 A5 00 06 A6 00 07 A7 "
-                       "00 08 A8 00 09 A9 /32",
-                       "15 00 /2"};
-    QTest::newRow("list write of 11") << int(WriteList) << eleven << 0 << 0
-        << QStringList{"15 1E 00 00 A0 00 01 A1 00 02 A2 00 03 A3 00 04 A4 00 05 A5 00 06 A6 00 07 A7 "
-                       "00 08 A8 00 09 A9 /32",
-                       "15 03 00 0A AA /5"};
+    QTest::newRow("empty list write")
+        << int(WriteList) << none << 0 << 0 << QStringList{"15 00 /2"};
+    QTest::newRow("list read of 10")
+        << int(ReadList) << ten << 0 << 0
+        << QStringList{
+               "15 1E 80 00 00 80 01 00 80 02 00 80 03 00 80 04 00 80 05 00 80 06 00 80 07 00 "
+               "80 08 00 80 09 00 /32",
+               "15 00 /2"};
+    QTest::newRow("list read of 11")
+        << int(ReadList) << eleven << 0 << 0
+        << QStringList{
+               "15 1E 80 00 00 80 01 00 80 02 00 80 03 00 80 04 00 80 05 00 80 06 00 80 07 00 "
+               "80 08 00 80 09 00 /32",
+               "15 03 80 0A 00 /5"};
+    QTest::newRow("list write of 10")
+        << int(WriteList) << ten << 0 << 0
+        << QStringList{
+               "15 1E 00 00 A0 00 01 A1 00 02 A2 00 03 A3 00 04 A4 00 05 A5 00 06 A6 00 07 A7 "
+               "00 08 A8 00 09 A9 /32",
+               "15 00 /2"};
+    QTest::newRow("list write of 11")
+        << int(WriteList) << eleven << 0 << 0
+        << QStringList{
+               "15 1E 00 00 A0 00 01 A1 00 02 A2 00 03 A3 00 04 A4 00 05 A5 00 06 A6 00 07 A7 "
+               "00 08 A8 00 09 A9 /32",
+               "15 03 00 0A AA /5"};
     QTest::newRow("list write above 255") << int(WriteList) << QVector<int>{0x123, 0x3FFF} << 0 << 0
-        << QStringList{"15 06 01 23 A0 3F FF A1 /8"};
+                                          << QStringList{"15 06 01 23 A0 3F FF A1 /8"};
     QTest::newRow("block read of 0") << int(ReadBlock) << none << 5 << 0 << QStringList();
     QTest::newRow("block write of 0") << int(WriteBlock) << none << 5 << 0 << QStringList();
-    QTest::newRow("block read of 28") << int(ReadBlock) << none << 0 << 28
-        << QStringList{"15 1E C0 00 " + zeros(28) + " /32"};
-    QTest::newRow("block read of 29 from 100") << int(ReadBlock) << none << 100 << 29
+    QTest::newRow("block read of 28")
+        << int(ReadBlock) << none << 0 << 28 << QStringList{"15 1E C0 00 " + zeros(28) + " /32"};
+    QTest::newRow("block read of 29 from 100")
+        << int(ReadBlock) << none << 100 << 29
         << QStringList{"15 1E C0 64 " + zeros(28) + " /32", "15 03 C0 80 00 /5"};
-    QTest::newRow("block read from 256") << int(ReadBlock) << none << 256 << 2
-        << QStringList{"15 04 C1 00 00 00 /6"};
-    QTest::newRow("block write of 29") << int(WriteBlock) << none << 0 << 29
-        << QStringList{"15 1E 40 00 A0 A1 A2 A3 A4 A5 A6 A7 A8 A9 AA AB AC AD AE AF B0 B1 B2 B3 B4 B5 B6 "
-                       "B7 B8 B9 BA BB /32",
-                       "15 03 40 1C BC /5"};
-    QTest::newRow("block write from 280") << int(WriteBlock) << none << 280 << 3
-        << QStringList{"15 05 41 18 A0 A1 A2 /7"};
+    QTest::newRow("block read from 256")
+        << int(ReadBlock) << none << 256 << 2 << QStringList{"15 04 C1 00 00 00 /6"};
+    QTest::newRow("block write of 29")
+        << int(WriteBlock) << none << 0 << 29
+        << QStringList{
+               "15 1E 40 00 A0 A1 A2 A3 A4 A5 A6 A7 A8 A9 AA AB AC AD AE AF B0 B1 B2 B3 B4 B5 B6 "
+               "B7 B8 B9 BA BB /32",
+               "15 03 40 1C BC /5"};
+    QTest::newRow("block write from 280")
+        << int(WriteBlock) << none << 280 << 3 << QStringList{"15 05 41 18 A0 A1 A2 /7"};
 }
 
 void tst_usb_link::packets()
@@ -418,7 +444,8 @@ void tst_usb_link::wholeMap()
     const QStringList listWrite = recorded(board);
     QCOMPARE(listWrite.size(), 30);
     for (int p = 0; p < 29; ++p)
-        QVERIFY2(listWrite[p].startsWith("15 1E ") && listWrite[p].endsWith(" /32"), qPrintable(listWrite[p]));
+        QVERIFY2(listWrite[p].startsWith("15 1E ") && listWrite[p].endsWith(" /32"),
+                 qPrintable(listWrite[p]));
     QCOMPARE(listWrite[29], QStringLiteral("15 03 01 22 DD /5")); // 255 - 290 wraps to 0xDD
     for (int i = 0; i < Registers; ++i)
         QCOMPARE(board.reg(i), uint8_t(255 - i));
@@ -629,33 +656,42 @@ void tst_usb_link::faults_data()
     QTest::addColumn<int>("op");
     QTest::addColumn<int>("count");
     QTest::addColumn<bool>("succeeds");
-    QTest::addColumn<int>("requests"); // how many requests reach the board
+    QTest::addColumn<int>("requests");   // how many requests reach the board
     QTest::addColumn<int>("replyBytes"); // what a short reply holds
 
     const int silent = int(EmuFault::Silent), shortReply = int(EmuFault::ShortReply);
     const int refuse = int(EmuFault::RefuseClaim), vanish = int(EmuFault::Vanish);
-    QTest::newRow("silent, single read") << silent << 0 << int(ReadRegister) << 1 << false << 1 << 3;
+    QTest::newRow("silent, single read")
+        << silent << 0 << int(ReadRegister) << 1 << false << 1 << 3;
     QTest::newRow("silent from the 4th packet, block read")
         << silent << 3 << int(ReadBlock) << 291 << false << 4 << 3;
     QTest::newRow("silent, list write") << silent << 0 << int(WriteList) << 5 << false << 1 << 3;
-    QTest::newRow("short reply, single read") << shortReply << 0 << int(ReadRegister) << 1 << false << 1 << 3;
-    QTest::newRow("short reply, list read") << shortReply << 0 << int(ReadList) << 3 << false << 1 << 3;
+    QTest::newRow("short reply, single read")
+        << shortReply << 0 << int(ReadRegister) << 1 << false << 1 << 3;
+    QTest::newRow("short reply, list read")
+        << shortReply << 0 << int(ReadList) << 3 << false << 1 << 3;
     QTest::newRow("short reply from the 2nd packet, block read")
         << shortReply << 1 << int(ReadBlock) << 56 << false << 2 << 3;
     // A write takes nothing from its reply, so a short one loses nothing.
-    QTest::newRow("short reply, single write") << shortReply << 0 << int(WriteRegister) << 1 << true << 1 << 3;
+    QTest::newRow("short reply, single write")
+        << shortReply << 0 << int(WriteRegister) << 1 << true << 1 << 3;
     // The last value stands in the reply's last byte: one byte short loses it.
     QTest::newRow("one byte short, single read")
         << shortReply << 0 << int(ReadRegister) << 1 << false << 1 << 4;
     QTest::newRow("one byte short, list read")
         << shortReply << 0 << int(ReadList) << 3 << false << 1 << 10;
-    QTest::newRow("one byte short, block read") << shortReply << 0 << int(ReadBlock) << 28 << false << 1 << 31;
+    QTest::newRow("one byte short, block read")
+        << shortReply << 0 << int(ReadBlock) << 28 << false << 1 << 31;
     QTest::newRow("one byte short in the last packet, block read")
         << shortReply << 1 << int(ReadBlock) << 29 << false << 2 << 4;
-    QTest::newRow("empty reply, list write") << shortReply << 0 << int(WriteList) << 12 << true << 2 << 0;
-    QTest::newRow("claim refused, single read") << refuse << 0 << int(ReadRegister) << 1 << false << 0 << 3;
-    QTest::newRow("claim refused, block write") << refuse << 0 << int(WriteBlock) << 28 << false << 0 << 3;
-    QTest::newRow("vanished, single write") << vanish << 0 << int(WriteRegister) << 1 << false << 0 << 3;
+    QTest::newRow("empty reply, list write")
+        << shortReply << 0 << int(WriteList) << 12 << true << 2 << 0;
+    QTest::newRow("claim refused, single read")
+        << refuse << 0 << int(ReadRegister) << 1 << false << 0 << 3;
+    QTest::newRow("claim refused, block write")
+        << refuse << 0 << int(WriteBlock) << 28 << false << 0 << 3;
+    QTest::newRow("vanished, single write")
+        << vanish << 0 << int(WriteRegister) << 1 << false << 0 << 3;
     QTest::newRow("vanished after 2 packets, list read")
         << vanish << 2 << int(ReadList) << 40 << false << 3 << 3;
     QTest::newRow("vanished after 5 packets, block write")
@@ -694,8 +730,9 @@ void tst_usb_link::faults()
 
     QCOMPARE(run(*link, op, addresses, 10, count, buffer), succeeds);
     QCOMPARE(buffer, before);
-    QVERIFY2(board.counters().requests == requests, qPrintable(
-        QStringLiteral("%1 requests; libusb said: ").arg(board.counters().requests) + libusbLog.join(" | ")));
+    QVERIFY2(board.counters().requests == requests,
+             qPrintable(QStringLiteral("%1 requests; libusb said: ").arg(board.counters().requests)
+                        + libusbLog.join(" | ")));
     if (fault == int(EmuFault::RefuseClaim))
         QCOMPARE(board.counters().refusedClaims, 1);
     QVERIFY(link->statusText.isEmpty());
@@ -705,7 +742,7 @@ void tst_usb_link::libusbFailures_data()
 {
     QTest::addColumn<int>("fault");
     QTest::addColumn<int>("boardCount");
-    QTest::addColumn<int>("chosen");   // board whose name is chosen, -1 none
+    QTest::addColumn<int>("chosen");     // board whose name is chosen, -1 none
     QTest::addColumn<int>("unreadable"); // device whose descriptor fails: a board, or -1 a stranger
 
     const int init = int(LibusbFault::Init), list = int(LibusbFault::DeviceList);
@@ -886,7 +923,8 @@ void tst_usb_link::stops()
     QCOMPARE(board.counters().requests, 1);
     if (silent) {
         QCOMPARE(buffer, before);
-        QVERIFY2(afterStop < 1000, qPrintable(QStringLiteral("%1 ms after the stop").arg(afterStop)));
+        QVERIFY2(afterStop < 1000,
+                 qPrintable(QStringLiteral("%1 ms after the stop").arg(afterStop)));
         board.setFault(EmuFault::None);
         uchar value = 0;
         QVERIFY(link->readRegister(4, &value)); // nothing was left behind

@@ -25,7 +25,8 @@ BoundPage::BoundPage(mapshow *map, QWidget *parent) : QWidget(parent), map(map)
     bind<QCheckBox>(QStringLiteral("ZR_ChA_Enable_ZR7415v2_112_1"))
         ->setText(QStringLiteral("Channel A on"));
     bind<QComboBox>(QStringLiteral("ZR_ChA_Mode_ZR7415v2_116_2"))
-        ->addItems({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")});
+        ->addItems(
+            {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")});
     bind<QCheckBox>(QStringLiteral("ZR_ChA_Mute_ZR7415v2_113_1"))->setText(QStringLiteral("Mute"));
     caption(QStringLiteral("ChA_Status"), QStringLiteral("Lock\nstate"));
     bind<QLineEdit>(QStringLiteral("ZR_ChA_Status_ZR7415v2_128_8"))->setReadOnly(true);
@@ -35,7 +36,8 @@ BoundPage::BoundPage(mapshow *map, QWidget *parent) : QWidget(parent), map(map)
     bind<QSpinBox>(QStringLiteral("ZR_ChB_Gain_ZR7415v2_300_5"))->setMaximum(31);
     readOut(QStringLiteral("ChB_Gain"), QStringLiteral("12.5 dB"));
 
-    bind<QCheckBox>(QStringLiteral("ZR_ChC_Flag_ZR7415v2_504_1"))->setText(QStringLiteral("Two\nlines"));
+    bind<QCheckBox>(QStringLiteral("ZR_ChC_Flag_ZR7415v2_504_1"))
+        ->setText(QStringLiteral("Two\nlines"));
     bind<QDoubleSpinBox>(QStringLiteral("ZR_ChC_Level_ZR7415v2_472_8"))->setMaximum(255);
     bind<QLineEdit>(QStringLiteral("ZR_ChC_Raw_ZR7415v2_488_8"))->setReadOnly(true);
     caption(QStringLiteral("ChC_Split"), QStringLiteral("Split"));

@@ -71,8 +71,8 @@ void checkGuiLoad(const GuiLoad &load, mapshow *map, uint8_t seed)
 void checkUntouched(mapshow *map, uint8_t seed)
 {
     for (quint32 r = 0; r < map->regCount; ++r)
-        if (map->guiImage[r] != uint8_t(seed + r) || map->icImage[r] != uint8_t(seed ^ r ^ 0x5A) ||
-            map->cfgImage[r] != uint8_t(seed * 3 + r))
+        if (map->guiImage[r] != uint8_t(seed + r) || map->icImage[r] != uint8_t(seed ^ r ^ 0x5A)
+            || map->cfgImage[r] != uint8_t(seed * 3 + r))
             fail("image changed by a refused load", int(r));
 }
 
@@ -96,9 +96,10 @@ void checkLines(const QVector<MapLine> &lines)
     for (const MapLine &line : lines) {
         if (line.kind != MapLine::Register || !line.complete || !line.numbered)
             continue;
-        const MapLine again = parseMapLine(mapRegisterLine(int(line.number & 0x7FFFFFFFu), line.value));
-        if (again.kind != MapLine::Register || !again.complete || !again.numbered ||
-            again.value != line.value || again.number != (line.number & 0x7FFFFFFFu))
+        const MapLine again =
+            parseMapLine(mapRegisterLine(int(line.number & 0x7FFFFFFFu), line.value));
+        if (again.kind != MapLine::Register || !again.complete || !again.numbered
+            || again.value != line.value || again.number != (line.number & 0x7FFFFFFFu))
             fail("register line does not read back", int(line.value));
     }
 }

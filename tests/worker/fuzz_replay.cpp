@@ -19,8 +19,9 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 // Pieces of the format, so that mutations reach the parser's branches and not only its skips.
-const char *const Tokens[] = {"Reg", ";ZR7415", ";ZR7415.2", ";AB", ";XY", "\t", " ", "0x", "&", "//",
-                              "\r\n", "\n", "\t   //", "4294967295", "290", "291", "16384", "FF", "1FF"};
+const char *const Tokens[] = {"Reg", ";ZR7415", ";ZR7415.2", ";AB",  ";XY", "\t",      " ",
+                              "0x",  "&",       "//",        "\r\n", "\n",  "\t   //", "4294967295",
+                              "290", "291",     "16384",     "FF",   "1FF"};
 
 struct Generator
 {
@@ -64,13 +65,16 @@ void mutate(Bytes &b, Generator &g)
         case 2: // drop a run
             if (!b.empty()) {
                 const size_t at = g.below(b.size());
-                b.erase(b.begin() + long(at), b.begin() + long(at + g.below(std::min<size_t>(16, b.size() - at) + 1)));
+                b.erase(b.begin() + long(at),
+                        b.begin() + long(at + g.below(std::min<size_t>(16, b.size() - at) + 1)));
             }
             break;
         case 3: // repeat a run
             if (!b.empty() && b.size() < 65536) {
                 const size_t at = g.below(b.size());
-                const Bytes run(b.begin() + long(at), b.begin() + long(at + g.below(std::min<size_t>(64, b.size() - at) + 1)));
+                const Bytes run(b.begin() + long(at),
+                                b.begin()
+                                    + long(at + g.below(std::min<size_t>(64, b.size() - at) + 1)));
                 b.insert(b.begin() + long(g.below(b.size() + 1)), run.begin(), run.end());
             }
             break;

@@ -224,7 +224,8 @@ void tst_clerk::chipCheck_data()
     const QString wrong = QStringLiteral("Incorrect chip");
     const QString unexpected = QStringLiteral("Неожиданная команда");
     for (int mode = 1; mode <= 8; ++mode) {
-        QTest::addRow("mode %d, release 1", mode) << mode << 0x09 << (mode <= 4 ? wrong : QString());
+        QTest::addRow("mode %d, release 1", mode)
+            << mode << 0x09 << (mode <= 4 ? wrong : QString());
         QTest::addRow("mode %d, release 2", mode) << mode << 0x0A << QString();
     }
     QTest::newRow("mode 0, release 1") << 0 << 0x01 << wrong;
@@ -267,7 +268,7 @@ void tst_clerk::icToGui_data()
     QTest::addColumn<int>("style");
     QTest::addColumn<int>("requests"); // after the chip check
     QTest::newRow("separate registers") << 0 << Registers;
-    QTest::newRow("list") << 1 << 30; // ten entries a packet
+    QTest::newRow("list") << 1 << 30;                // ten entries a packet
     QTest::newRow("autoincrement block") << 2 << 11; // 28 values a packet
 }
 
@@ -340,8 +341,8 @@ void tst_clerk::icToGuiInterrupted()
     QCOMPARE(o.progress.last(), 10);
     // Register 39 was the first to report 10 and was still read; the poll before 40 stopped.
     QCOMPARE(recorded(*board).size(), 1 + 40);
-    QCOMPARE(images(*map), QByteArray(Registers, 0x11) + QByteArray(Registers, 0x22) +
-                               QByteArray(Registers, 0x33));
+    QCOMPARE(images(*map), QByteArray(Registers, 0x11) + QByteArray(Registers, 0x22)
+                               + QByteArray(Registers, 0x33));
 }
 
 void tst_clerk::guiToIcChanges()
@@ -362,7 +363,8 @@ void tst_clerk::guiToIcChanges()
         QCOMPARE(o.result, QString());
         QCOMPARE(o.progress, QList<int>{100});
         QCOMPARE(o.mode, int(GUIIC));
-        QCOMPARE(recorded(*board), (QStringList{ChipCheck, "15 09 00 03 A3 00 C8 C8 01 22 5A /11"}));
+        QCOMPARE(recorded(*board),
+                 (QStringList{ChipCheck, "15 09 00 03 A3 00 C8 C8 01 22 5A /11"}));
         QCOMPARE(image(map->icImage), icBefore); // no read-back: the chip image stays
     }
     QCOMPARE(board->reg(3), uint8_t(0xA3));
@@ -433,10 +435,13 @@ void tst_clerk::guiToIcFailures_data()
     const QString odd = QStringLiteral("Недокументированная \nкомбинация флагов");
     QTest::newRow("changes, no board") << Flags{} << true << refresh;
     QTest::newRow("all as list, no board") << Flags{{"ChangesOnly", 0}} << true << failed;
-    QTest::newRow("all as block, no board") << Flags{{"ChangesOnly", 0}, {"WriteStyle", 2}} << true << refresh;
-    QTest::newRow("all singly, no board") << Flags{{"ChangesOnly", 0}, {"WriteStyle", 0}} << true << failed;
+    QTest::newRow("all as block, no board")
+        << Flags{{"ChangesOnly", 0}, {"WriteStyle", 2}} << true << refresh;
+    QTest::newRow("all singly, no board")
+        << Flags{{"ChangesOnly", 0}, {"WriteStyle", 0}} << true << failed;
     QTest::newRow("changes, odd style") << Flags{{"WriteStyle", 3}} << false << odd;
-    QTest::newRow("all, odd style") << Flags{{"ChangesOnly", 0}, {"WriteStyle", -1}} << false << odd;
+    QTest::newRow("all, odd style")
+        << Flags{{"ChangesOnly", 0}, {"WriteStyle", -1}} << false << odd;
 }
 
 void tst_clerk::guiToIcFailures()
@@ -451,8 +456,8 @@ void tst_clerk::guiToIcFailures()
     const Outcome o = runJob(GUIIC);
     QCOMPARE(o.result, result);
     QVERIFY(o.progress.isEmpty());
-    QCOMPARE(images(*map), QByteArray(Registers, 0x12) + QByteArray(Registers, 0x34) +
-                               QByteArray(Registers, 0x56));
+    QCOMPARE(images(*map), QByteArray(Registers, 0x12) + QByteArray(Registers, 0x34)
+                               + QByteArray(Registers, 0x56));
     if (!unplugged)
         QCOMPARE(recorded(*board), QStringList{ChipCheck});
 }
@@ -512,9 +517,9 @@ void tst_clerk::fileToIcPackets()
     const Outcome o = runJob(FILEIC, file);
     QCOMPARE(o.result, QString());
     QVERIFY(o.progress.isEmpty()); // the bar keeps the main window's 0
-    QCOMPARE(recorded(*board), (QStringList{ChipCheck,
-                                            "15 0C 00 00 11 00 01 22 01 23 33 3F FF 44 /14",
-                                            "15 03 00 00 66 /5"}));
+    QCOMPARE(recorded(*board),
+             (QStringList{ChipCheck, "15 0C 00 00 11 00 01 22 01 23 33 3F FF 44 /14",
+                          "15 03 00 00 66 /5"}));
     QCOMPARE(board->reg(0), uint8_t(0x66));
     QCOMPARE(board->reg(291), uint8_t(0x33));
     QCOMPARE(board->reg(16383), uint8_t(0x44));
@@ -559,11 +564,12 @@ void tst_clerk::fileToIcFailures_data()
     QTest::newRow("unknown header, check off")
         << QByteArray(";XY99\nReg0\t11\n") << Flags{{"ConfigCheck", 0}} << false << false << ""
         << QStringList{ChipCheck, "15 03 00 00 11 /5"};
-    QTest::newRow("no board, list") << two << Flags{} << true << false << "Write block error"
-                                    << QStringList();
+    QTest::newRow("no board, list")
+        << two << Flags{} << true << false << "Write block error" << QStringList();
     QTest::newRow("no board, separately") << two << Flags{{"separateWrite", 1}} << true << false
                                           << "Write register error" << QStringList();
-    QTest::newRow("stop") << two << Flags{} << false << true << "Interrupted" << QStringList{ChipCheck};
+    QTest::newRow("stop") << two << Flags{} << false << true << "Interrupted"
+                          << QStringList{ChipCheck};
     QTest::newRow("stop in a pause") << two << Flags{{"separateWrite", 1}, {"writePause", 600000}}
                                      << false << true << "Interrupted" << QStringList{ChipCheck};
 }
@@ -616,8 +622,8 @@ void tst_clerk::fileToGuiEmpty()
     const Outcome o = runJob(FILEGUI, file);
     QCOMPARE(o.result, QString());
     QCOMPARE(o.progress, (QList<int>{1, 25, 60}));
-    QCOMPARE(images(*map), QByteArray(Registers, 0x5A) + QByteArray(Registers, 0x11) +
-                               QByteArray(Registers, 0x00));
+    QCOMPARE(images(*map), QByteArray(Registers, 0x5A) + QByteArray(Registers, 0x11)
+                               + QByteArray(Registers, 0x00));
 }
 
 void tst_clerk::fileToGuiFailures_data()
@@ -628,18 +634,18 @@ void tst_clerk::fileToGuiFailures_data()
     QTest::addColumn<QString>("result");
     QTest::addColumn<QList<int>>("progress");
     const QList<int> started{1};
-    QTest::newRow("missing file") << QByteArray() << Flags{} << false << ".hex file is not available"
-                                  << QList<int>();
+    QTest::newRow("missing file") << QByteArray() << Flags{} << false
+                                  << ".hex file is not available" << QList<int>();
     QTest::newRow("lines before the header")
         << QByteArray("Reg1\t01\n;ZR7415\nReg2\t02\n") << Flags{} << false
         << "RegMap name is incorrect\nor not exist" << started;
     QTest::newRow("other map after a good block")
         << QByteArray(";ZR7415\nReg1\t01\n;XY99\nReg2\t02\n") << Flags{} << false
         << "RegMap name is incorrect\nor not exist" << started;
-    QTest::newRow("interrupted")
-        << QByteArray(";ZR7415\nReg1\t01\nReg2\t02\n") << Flags{} << true << "Interrupted" << started;
-    QTest::newRow("interrupted, check off")
-        << QByteArray("Reg1\t01\n") << Flags{{"ConfigCheck", 0}} << true << "Interrupted" << started;
+    QTest::newRow("interrupted") << QByteArray(";ZR7415\nReg1\t01\nReg2\t02\n") << Flags{} << true
+                                 << "Interrupted" << started;
+    QTest::newRow("interrupted, check off") << QByteArray("Reg1\t01\n") << Flags{{"ConfigCheck", 0}}
+                                            << true << "Interrupted" << started;
 }
 
 void tst_clerk::fileToGuiFailures()
@@ -715,8 +721,8 @@ void tst_clerk::guiToFilePlain()
         expected += "Reg0\t00\nReg15\t0F\nReg106\t6A\n";
     } else {
         for (int r = 0; r <= 106; ++r)
-            expected += "Reg" + QByteArray::number(r) + '\t' +
-                        QByteArray::number(r, 16).toUpper().rightJustified(2, '0') + '\n';
+            expected += "Reg" + QByteArray::number(r) + '\t'
+                        + QByteArray::number(r, 16).toUpper().rightJustified(2, '0') + '\n';
         QVERIFY(expected.contains("Reg10\t0A\n"));
         QVERIFY(expected.endsWith("Reg105\t69\nReg106\t6A\n"));
     }
@@ -882,8 +888,8 @@ void tst_clerk::icToFile()
     QCOMPARE(o.progress, QList<int>{50});
     QByteArray expected(";ZR7415\n");
     for (int r = 0; r < Registers; ++r)
-        expected += "Reg" + QByteArray::number(r) + '\t' +
-                    QByteArray::number(pattern(r), 16).toUpper().rightJustified(2, '0') + '\n';
+        expected += "Reg" + QByteArray::number(r) + '\t'
+                    + QByteArray::number(pattern(r), 16).toUpper().rightJustified(2, '0') + '\n';
     QVERIFY(expected.contains("\nReg1\t0A\nReg2\t11\n"));
     QCOMPARE(readAll(file), expected);
     QCOMPARE(recorded(*board).size(), 1 + 11);
@@ -906,7 +912,8 @@ void tst_clerk::icToFileFailureKeepsFile()
         QVERIFY(o.progress.isEmpty());
         QCOMPARE(readAll(file), old);
     }
-    QCOMPARE(runJob(ICFILE, path("none.hex")).result, QStringLiteral("WINUSB: USB interface error "));
+    QCOMPARE(runJob(ICFILE, path("none.hex")).result,
+             QStringLiteral("WINUSB: USB interface error "));
     QVERIFY(!QFile::exists(path("none.hex")));
 }
 
@@ -919,7 +926,8 @@ void tst_clerk::stopCutsWaitingTransfer_data()
     QTest::newRow("read, block") << int(ICGUI) << Flags{{"ReadStyle", 2}};
     QTest::newRow("write changes") << int(GUIIC) << Flags{};
     QTest::newRow("write all singly") << int(GUIIC) << Flags{{"ChangesOnly", 0}, {"WriteStyle", 0}};
-    QTest::newRow("write all as block") << int(GUIIC) << Flags{{"ChangesOnly", 0}, {"WriteStyle", 2}};
+    QTest::newRow("write all as block")
+        << int(GUIIC) << Flags{{"ChangesOnly", 0}, {"WriteStyle", 2}};
     QTest::newRow("file to chip") << int(FILEIC) << Flags{};
     QTest::newRow("file to chip, separately") << int(FILEIC) << Flags{{"separateWrite", 1}};
     QTest::newRow("chip to file") << int(ICFILE) << Flags{};

@@ -184,13 +184,13 @@ void tst_mapfile::writtenLines()
     QCOMPARE(mapRegisterLine(106, 0xfe), QStringLiteral("Reg106\tFE"));
     QCOMPARE(mapRegisterLine(290, 0x100), QStringLiteral("Reg290\t00"));
 
-    const QStringList sections{mapSectionLine(9), mapSectionLine(10), mapSectionLine(13),
+    const QStringList sections{mapSectionLine(9),  mapSectionLine(10), mapSectionLine(13),
                                mapSectionLine(14), mapSectionLine(36), mapSectionLine(58),
                                mapSectionLine(80)};
-    QCOMPARE(sections, (QStringList{"//  Temperature sensor ", "//  Clock settings ",
-                                    "// External sampling frequency settings",
-                                    "// Channel \"A\" ", "// Channel \"B\" ",
-                                    "// Channel \"C\" ", "// Channel \"D\" "}));
+    QCOMPARE(sections,
+             (QStringList{"//  Temperature sensor ", "//  Clock settings ",
+                          "// External sampling frequency settings", "// Channel \"A\" ",
+                          "// Channel \"B\" ", "// Channel \"C\" ", "// Channel \"D\" "}));
     for (int r : {0, 8, 11, 12, 15, 35, 79, 81, 106})
         QVERIFY2(mapSectionLine(r).isEmpty(), qPrintable(QString::number(r)));
 }
@@ -199,14 +199,22 @@ void tst_mapfile::headerNames_data()
 {
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("mapName");
-    QTest::newRow("as written") << ";ZR7415" << "ZR7415v2";
-    QTest::newRow("full name") << ";ZR7415v2" << "ZR7415v2";
-    QTest::newRow("dotted") << ";ZR7415.2" << "ZR7415v2";
-    QTest::newRow("after other text") << ";board ZR7415 rev B" << "ZR7415v2";
-    QTest::newRow("indented with CRLF") << "  \t;ZR7415\r\n" << "ZR7415v2";
-    QTest::newRow("other map, dot to v") << ";AB1.0" << "AB1v0";
-    QTest::newRow("case matters") << ";zr7415" << "zr7415";
-    QTest::newRow("bare") << ";" << "";
+    QTest::newRow("as written") << ";ZR7415"
+                                << "ZR7415v2";
+    QTest::newRow("full name") << ";ZR7415v2"
+                               << "ZR7415v2";
+    QTest::newRow("dotted") << ";ZR7415.2"
+                            << "ZR7415v2";
+    QTest::newRow("after other text") << ";board ZR7415 rev B"
+                                      << "ZR7415v2";
+    QTest::newRow("indented with CRLF") << "  \t;ZR7415\r\n"
+                                        << "ZR7415v2";
+    QTest::newRow("other map, dot to v") << ";AB1.0"
+                                         << "AB1v0";
+    QTest::newRow("case matters") << ";zr7415"
+                                  << "zr7415";
+    QTest::newRow("bare") << ";"
+                          << "";
 }
 
 void tst_mapfile::headerNames()
@@ -231,28 +239,39 @@ void tst_mapfile::lines_data()
     const MapLine::Kind reg = MapLine::Register;
     const MapLine::Kind other = MapLine::Other;
     QTest::newRow("as written") << "Reg5\t0A" << reg << true << true << 5u << 0x0Au << true;
-    QTest::newRow("with comment") << "Reg14\tC3 //Band: Low" << reg << true << true << 14u << 0xC3u << true;
+    QTest::newRow("with comment") << "Reg14\tC3 //Band: Low" << reg << true << true << 14u << 0xC3u
+                                  << true;
     QTest::newRow("empty comment") << "Reg7\t01 //" << reg << true << true << 7u << 0x01u << true;
     QTest::newRow("CRLF") << "Reg9\t7F\r\n" << reg << true << true << 9u << 0x7Fu << true;
-    QTest::newRow("blanks, tabs, indent") << " \t Reg12  \t 3c " << reg << true << true << 12u << 0x3Cu << true;
+    QTest::newRow("blanks, tabs, indent")
+        << " \t Reg12  \t 3c " << reg << true << true << 12u << 0x3Cu << true;
     QTest::newRow("0x value") << "Reg3\t0x1F" << reg << true << true << 3u << 0x1Fu << true;
-    QTest::newRow("0x number reads decimal") << "Reg0x12\t05" << reg << true << true << 12u << 0x05u << true;
+    QTest::newRow("0x number reads decimal")
+        << "Reg0x12\t05" << reg << true << true << 12u << 0x05u << true;
     QTest::newRow("ampersands") << "Reg&20\t&&AB" << reg << true << true << 20u << 0xABu << true;
-    QTest::newRow("three digits keep low byte") << "Reg4\t1FF" << reg << true << true << 4u << 0xFFu << true;
-    QTest::newRow("slashes glued to value") << "Reg4\t1F//x" << reg << true << true << 4u << 0u << false;
+    QTest::newRow("three digits keep low byte")
+        << "Reg4\t1FF" << reg << true << true << 4u << 0xFFu << true;
+    QTest::newRow("slashes glued to value")
+        << "Reg4\t1F//x" << reg << true << true << 4u << 0u << false;
     QTest::newRow("no value") << "Reg4" << reg << false << false << 0u << 0u << false;
-    QTest::newRow("comment in place of value") << "Reg4\t //x" << reg << true << true << 4u << 0u << false;
-    QTest::newRow("Reg in the comment is cut") << "Reg2\t10 //Reg" << reg << true << true << 2u << 0x10u << true;
+    QTest::newRow("comment in place of value")
+        << "Reg4\t //x" << reg << true << true << 4u << 0u << false;
+    QTest::newRow("Reg in the comment is cut")
+        << "Reg2\t10 //Reg" << reg << true << true << 2u << 0x10u << true;
     QTest::newRow("many pieces after the value")
         << "Reg8\t5A " + QString(" x").repeated(1000) << reg << true << true << 8u << 0x5Au << true;
     // A number that is not decimal names no register (read as 0 it would hit register 0).
-    QTest::newRow("hex letter number") << "Reg0x1A\t05" << reg << true << false << 0u << 0x05u << false;
+    QTest::newRow("hex letter number")
+        << "Reg0x1A\t05" << reg << true << false << 0u << 0x05u << false;
     QTest::newRow("negative number") << "Reg-1\t05" << reg << true << false << 0u << 0x05u << false;
-    QTest::newRow("letter after number") << "Reg1x\t05" << reg << true << false << 0u << 0x05u << false;
-    QTest::newRow("number past 32 bits") << "Reg99999999999\t05" << reg << true << false << 0u << 0x05u << false;
+    QTest::newRow("letter after number")
+        << "Reg1x\t05" << reg << true << false << 0u << 0x05u << false;
+    QTest::newRow("number past 32 bits")
+        << "Reg99999999999\t05" << reg << true << false << 0u << 0x05u << false;
     QTest::newRow("lower case") << "reg5\t0A" << other << false << false << 0u << 0u << false;
     QTest::newRow("section") << "// Channel \"A\" " << other << false << false << 0u << 0u << false;
-    QTest::newRow("continuation") << "\t   //Mute: enabled" << other << false << false << 0u << 0u << false;
+    QTest::newRow("continuation") << "\t   //Mute: enabled" << other << false << false << 0u << 0u
+                                  << false;
     QTest::newRow("empty") << "" << other << false << false << 0u << 0u << false;
     QTest::newRow("stray text") << "ZR7415 Reg5 0A" << other << false << false << 0u << 0u << false;
 }
@@ -286,20 +305,19 @@ void tst_mapfile::guiLoad_data()
     QTest::addColumn<Table>("table");
 
     QTest::newRow("empty file") << QByteArray() << true << int(GuiLoad::None) << Table();
-    QTest::newRow("header alone") << QByteArray(";ZR7415\n") << true << int(GuiLoad::None) << Table();
-    QTest::newRow("saved file")
-        << QByteArray(";ZR7415\n//  Temperature sensor \nReg9\t19 //Temperature: 25\n"
-                      "\t   //continued\nReg10\tA5 //\n")
-        << true << int(GuiLoad::None) << Table{{9, 0x19}, {10, 0xA5}};
-    QTest::newRow("CRLF and tabs")
-        << QByteArray(";ZR7415\r\nReg1\t02\r\n  Reg2 \t 0x03\r\n") << true << int(GuiLoad::None)
-        << Table{{1, 0x02}, {2, 0x03}};
+    QTest::newRow("header alone") << QByteArray(";ZR7415\n") << true << int(GuiLoad::None)
+                                  << Table();
+    QTest::newRow("saved file") << QByteArray(
+        ";ZR7415\n//  Temperature sensor \nReg9\t19 //Temperature: 25\n"
+        "\t   //continued\nReg10\tA5 //\n")
+                                << true << int(GuiLoad::None) << Table{{9, 0x19}, {10, 0xA5}};
+    QTest::newRow("CRLF and tabs") << QByteArray(";ZR7415\r\nReg1\t02\r\n  Reg2 \t 0x03\r\n")
+                                   << true << int(GuiLoad::None) << Table{{1, 0x02}, {2, 0x03}};
     QTest::newRow("two blocks, later wins")
         << QByteArray(";ZR7415\nReg5\t01\nReg6\t02\n;ZR7415v2\nReg5\tF0\n") << true
         << int(GuiLoad::None) << Table{{5, 0xF0}, {6, 0x02}};
-    QTest::newRow("short lines skipped")
-        << QByteArray(";ZR7415\nReg5\nReg6\t\nReg7\t07\n") << true << int(GuiLoad::None)
-        << Table{{7, 0x07}};
+    QTest::newRow("short lines skipped") << QByteArray(";ZR7415\nReg5\nReg6\t\nReg7\t07\n") << true
+                                         << int(GuiLoad::None) << Table{{7, 0x07}};
     QTest::newRow("past the images skipped")
         << QByteArray(";ZR7415\nReg290\t01\nReg291\t02\nReg4294967295\t03\n") << true
         << int(GuiLoad::None) << Table{{290, 0x01}};
@@ -311,20 +329,20 @@ void tst_mapfile::guiLoad_data()
         << QByteArray("Reg-1\t02\nReg3\t03\nReg1x\t04\n") << false << int(GuiLoad::None)
         << Table{{3, 0x03}};
     QTest::newRow("lines before the header, check on")
-        << QByteArray("Reg1\t01\n;ZR7415\nReg2\t02\n") << true << int(GuiLoad::UnknownMap) << Table();
+        << QByteArray("Reg1\t01\n;ZR7415\nReg2\t02\n") << true << int(GuiLoad::UnknownMap)
+        << Table();
     QTest::newRow("lines before the header, check off")
         << QByteArray("Reg1\t01\n;ZR7415\nReg2\t02\n") << false << int(GuiLoad::None)
         << Table{{1, 0x01}, {2, 0x02}};
     QTest::newRow("short line before the header, check on")
         << QByteArray("Reg1\n;ZR7415\n") << true << int(GuiLoad::UnknownMap) << Table();
-    QTest::newRow("other map, check on")
-        << QByteArray(";ZR7415\nReg1\t01\n;XY99\nReg2\t02\n") << true << int(GuiLoad::UnknownMap)
-        << Table();
+    QTest::newRow("other map, check on") << QByteArray(";ZR7415\nReg1\t01\n;XY99\nReg2\t02\n")
+                                         << true << int(GuiLoad::UnknownMap) << Table();
     QTest::newRow("other map without lines, check on")
-        << QByteArray(";ZR7415\nReg1\t01\n;XY99\n") << true << int(GuiLoad::None) << Table{{1, 0x01}};
-    QTest::newRow("other map, check off")
-        << QByteArray(";XY99\nReg1\t01\n;ZZ\nReg2\t02\n") << false << int(GuiLoad::None)
-        << Table{{1, 0x01}, {2, 0x02}};
+        << QByteArray(";ZR7415\nReg1\t01\n;XY99\n") << true << int(GuiLoad::None)
+        << Table{{1, 0x01}};
+    QTest::newRow("other map, check off") << QByteArray(";XY99\nReg1\t01\n;ZZ\nReg2\t02\n") << false
+                                          << int(GuiLoad::None) << Table{{1, 0x01}, {2, 0x02}};
 }
 
 void tst_mapfile::guiLoad()
@@ -386,13 +404,14 @@ void tst_mapfile::chipWork_data()
     QTest::addColumn<QVector<qint32>>("numbers");
     QTest::addColumn<QVector<uchar>>("values");
 
-    QTest::newRow("empty") << QByteArray() << true << false << QVector<qint32>() << QVector<uchar>();
-    QTest::newRow("two blocks")
-        << QByteArray(";ZR7415\nReg0\t11\nReg1\t22\n;ZR7415\nReg0\t33\n") << true << false
-        << QVector<qint32>{-1, 0, 1, -1, 0} << QVector<uchar>{0, 0x11, 0x22, 0, 0x33};
+    QTest::newRow("empty") << QByteArray() << true << false << QVector<qint32>()
+                           << QVector<uchar>();
+    QTest::newRow("two blocks") << QByteArray(";ZR7415\nReg0\t11\nReg1\t22\n;ZR7415\nReg0\t33\n")
+                                << true << false << QVector<qint32>{-1, 0, 1, -1, 0}
+                                << QVector<uchar>{0, 0x11, 0x22, 0, 0x33};
     QTest::newRow("lines before the first header")
-        << QByteArray("Reg3\t03\n;ZR7415\nReg4\t04\n") << true << false
-        << QVector<qint32>{3, -1, 4} << QVector<uchar>{0x03, 0, 0x04};
+        << QByteArray("Reg3\t03\n;ZR7415\nReg4\t04\n") << true << false << QVector<qint32>{3, -1, 4}
+        << QVector<uchar>{0x03, 0, 0x04};
     QTest::newRow("numbers past the map pass, past the protocol drop")
         << QByteArray(";ZR7415\nReg291\t01\nReg16383\t02\nReg16384\t03\nReg4294967295\t04\n")
         << true << false << QVector<qint32>{-1, 291, 16383} << QVector<uchar>{0, 0x01, 0x02};
@@ -403,9 +422,8 @@ void tst_mapfile::chipWork_data()
     QTest::newRow("unknown header, check on")
         << QByteArray(";ZR7415\nReg0\t11\n;XY99\nReg1\t22\n") << true << true << QVector<qint32>()
         << QVector<uchar>();
-    QTest::newRow("unknown header, check off")
-        << QByteArray(";XY99\nReg1\t22\n") << false << false << QVector<qint32>{-1, 1}
-        << QVector<uchar>{0, 0x22};
+    QTest::newRow("unknown header, check off") << QByteArray(";XY99\nReg1\t22\n") << false << false
+                                               << QVector<qint32>{-1, 1} << QVector<uchar>{0, 0x22};
 }
 
 void tst_mapfile::chipWork()
@@ -433,9 +451,12 @@ void tst_mapfile::longLinesCostWhatTheyHold_data()
     QTest::addColumn<QByteArray>("piece");
     QTest::addColumn<QByteArray>("tail");
     const QByteArray good(";ZR7415\nReg5\t5A\n");
-    QTest::newRow("register line of pieces") << good + "Reg6\t66" << QByteArray(" x") << QByteArray("\n");
-    QTest::newRow("comment of pieces") << good + "Reg6\t66 //" << QByteArray(" ab\t") << QByteArray("\n");
-    QTest::newRow("lines of pieces") << good << QByteArray("Reg7 x x x x x x x x x x x x x\n") << QByteArray();
+    QTest::newRow("register line of pieces")
+        << good + "Reg6\t66" << QByteArray(" x") << QByteArray("\n");
+    QTest::newRow("comment of pieces")
+        << good + "Reg6\t66 //" << QByteArray(" ab\t") << QByteArray("\n");
+    QTest::newRow("lines of pieces")
+        << good << QByteArray("Reg7 x x x x x x x x x x x x x\n") << QByteArray();
     QTest::newRow("long number") << good + "Reg" << QByteArray("1") << QByteArray(" 06\n");
     QTest::newRow("long header") << good + ";" << QByteArray("ZR7415 .") << QByteArray("\nfoo\n");
     QTest::newRow("headers") << good << QByteArray(";ZR7415\n") << QByteArray();
@@ -465,7 +486,9 @@ void tst_mapfile::longLinesCostWhatTheyHold()
     const int outcome = loadUnderLimit(file, maps, LimitMb, &peakMb);
     qInfo("%s: 50 MB file, peak %lld MB above the start", QTest::currentDataTag(), peakMb);
     QVERIFY2(outcome == 0, qPrintable(QStringLiteral("child ended with %1 (3: out of memory "
-                                                     "under a %2 MB limit)").arg(outcome).arg(LimitMb)));
+                                                     "under a %2 MB limit)")
+                                          .arg(outcome)
+                                          .arg(LimitMb)));
 }
 
 void tst_mapfile::replacingSave()

@@ -37,8 +37,8 @@ private:
     void setControls();
     QMap<int, QString> build(bool changesOnly)
     {
-        return clerk::buildRegisterComments(
-            map.get(), {{QStringLiteral("ChangesOnly"), changesOnly ? 1 : 0}});
+        return clerk::buildRegisterComments(map.get(),
+                                            {{QStringLiteral("ChangesOnly"), changesOnly ? 1 : 0}});
     }
 
     std::unique_ptr<mapshow> map;
@@ -83,8 +83,8 @@ void tst_registercomments::everyField()
     expected[7] = "TCXO freq, kHz:  1000"; // no read-out: two blanks before the value
     expected[8] = "TCXO freq, kHz:  1000";
     expected[9] = "Temperature: 25";
-    expected[14] = "Band choice: High" + Sep + "Channel A on: enabled" + Sep + ": B" + Sep +
-                   "Mute: disabled";
+    expected[14] =
+        "Band choice: High" + Sep + "Channel A on: enabled" + Sep + ": B" + Sep + "Mute: disabled";
     expected[16] = "Lock state: locked";
     expected[17] = "AOK A\nlamp: 1"; // a label's caption keeps its line break
     expected[37] = "AOK B: enabled" + Sep + "Gain: 12.5 dB ";
@@ -136,7 +136,8 @@ void tst_registercomments::lastSiblingNamesTheCaption()
     auto *readOut = new QLineEdit(QStringLiteral("3 dB\nnet"), page.get());
     readOut->setObjectName(QStringLiteral("ChB_Gain_ZR7415v2_Expression_copy"));
     const QMap<int, QString> comments = build(false);
-    QVERIFY2(comments.value(14).startsWith(QStringLiteral("Band again: High") + Sep), qPrintable(comments.value(14)));
+    QVERIFY2(comments.value(14).startsWith(QStringLiteral("Band again: High") + Sep),
+             qPrintable(comments.value(14)));
     QCOMPARE(comments.value(38), QStringLiteral("Gain: 3 dB net ")); // read-out line break replaced
 
     // A control on another parent sees none of the page's labels.

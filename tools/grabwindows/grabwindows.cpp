@@ -109,9 +109,10 @@ int main(int argc, char *argv[])
             return 1;
         }
         const QDir out(outDir);
-        const bool saved = save(&window, out.filePath(QStringLiteral("mainwindow.png")))
-                           && save(window.mapWindows.first(), out.filePath(QStringLiteral("regmap.png")))
-                           && save(window.serviceSettings(), out.filePath(QStringLiteral("service.png")));
+        const bool saved =
+            save(&window, out.filePath(QStringLiteral("mainwindow.png")))
+            && save(window.mapWindows.first(), out.filePath(QStringLiteral("regmap.png")))
+            && save(window.serviceSettings(), out.filePath(QStringLiteral("service.png")));
         result = saved ? 0 : 1;
     }
     return result;
