@@ -1,6 +1,6 @@
 /* Nothing is expected to trap: interrupts stay masked and the firmware makes
- * no supervisor calls. A trap is kept where a debugger finds it and the core
- * stops; the serial line has no room for a report. */
+ * no supervisor calls. A trap stops the core where a debugger finds it; the
+ * serial line has no room for a report. */
 #include "bsp_types.h"
 
 enum bsp_exception_kind

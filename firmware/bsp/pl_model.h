@@ -3,7 +3,7 @@
  *
  * SLV_REG1: a word with bit 23 set is an access to the 256-byte register
  * file: bit 22 set reads address bits 7-0, clear writes value bits 21-14 to
- * it. The read result, kept until the next read, is (address << 8) | value,
+ * it. The read result, held until the next read, is (address << 8) | value,
  * so a reply also tells which register it came from. Words without bit 23
  * (the 0 that ends an access) change nothing.
  * SLV_REG0: writing a word with bit 15 set starts capture number n (1, 2, ...

@@ -24,10 +24,10 @@
 #define ACCESS_VALUE_SHIFT 14
 #define CAPTURE_START 0x00008000u
 #define GREETING_LENGTH 5
-#define DEFAULT_DATA_SIZE 0x7FFF /* kept: by default the last captured word is not sent */
+#define DEFAULT_DATA_SIZE 0x7FFF /* 32767: by default the last captured word is not sent */
 
-/* Pauses in loop passes. The send waits for room, so the pause per streamed
- * word no longer guards the transmit queue; kept, it still paces the stream. */
+/* Pauses in loop passes. The stream's send waits for room in the transmit
+ * queue; the pause per word paces the stream. */
 #define DELAY 10000
 #define PAUSE_AFTER_REPLY 1000
 #define PAUSE_PER_SAMPLE 20
@@ -75,95 +75,134 @@ int UartPs(u16 DeviceId, u32 data)
     return 0;
 }
 
-int main(void)
+/* The variables of main, which live for the whole run; every command handler
+ * works on them, and each leaves data_uart_rx at 0 so that its command byte
+ * runs once. */
+struct cmd_state
 {
     u32 led_val;
     u32 BuffCnt;
-    u32 data_uart_rx = 0;
-    u32 data_uart_addr = 0;
-    int data_size = DEFAULT_DATA_SIZE;
-    int i = 0;
-    volatile int k = 0; /* volatile: the pauses must really spin */
-    u8 HelloWorld[6] = "WR_OK";
-    int SentCount = 0;
+    u32 data_uart_rx;
+    u32 data_uart_addr;
+    int data_size;
+    int i;
+    volatile int k; /* volatile: the pauses must really spin */
+    u8 HelloWorld[6];
+    int SentCount;
+};
+
+static void cmd_identify(struct cmd_state *s)
+{
+    xil_printf("ZR7415_us_v2 %d\r\n", 0);
+    s->data_uart_rx = 0;
+}
+
+static void cmd_reg_read(struct cmd_state *s)
+{
+    s->data_uart_rx = 0;
+    cmd_wait_for_data(&s->data_uart_rx);
+    s->led_val = s->data_uart_rx + ACCESS_READ;
+    Xil_Out32(LED_BASE + SLV_REG1, s->led_val);
+    cmd_pause(&s->k, DELAY);
+    SourceAddress[1] = Xil_In32(LED_BASE + SLV_REG1);
+    cmd_pause(&s->k, DELAY);
+    /* resets the receive queue: the host waits for the reply first */
+    (void)UartPs(UART_DEVICE_ID, SourceAddress[1]);
+    cmd_pause(&s->k, PAUSE_AFTER_REPLY);
+    s->led_val = 0;
+    Xil_Out32(LED_BASE + SLV_REG1, s->led_val);
+    s->data_uart_rx = 0;
+}
+
+static void cmd_reg_write(struct cmd_state *s)
+{
+    s->data_uart_rx = 0;
+    cmd_wait_for_data(&s->data_uart_addr);
+    cmd_wait_for_data(&s->data_uart_rx);
+    s->led_val = (s->data_uart_rx << ACCESS_VALUE_SHIFT) + s->data_uart_addr + ACCESS_WRITE;
+    Xil_Out32(LED_BASE + SLV_REG1, s->led_val);
+    cmd_pause(&s->k, DELAY);
+    s->led_val = 0;
+    Xil_Out32(LED_BASE + SLV_REG1, s->led_val);
+    s->data_uart_addr = 0;
+    s->data_uart_rx = 0;
+}
+
+static void cmd_capture_length(struct cmd_state *s)
+{
+    s->data_uart_rx = 0;
+    cmd_wait_for_data(&s->data_uart_rx);
+    /* logical shift: always below 2^31, so it fits the signed count */
+    u32 words = (0x18000u - (s->data_uart_rx << 11)) >> 1;
+    /* bytes 1-15 and 49-255 ask for more than the buffer holds */
+    s->data_size = words > SOURCE_WORDS ? (int)SOURCE_WORDS : (int)words;
+    s->data_uart_rx = 0;
+}
+
+static void cmd_greeting(struct cmd_state *s)
+{
+    while (s->SentCount < GREETING_LENGTH)
+        s->SentCount += (int)XUartPs_Send(&Uart_Ps, &s->HelloWorld[s->SentCount], 1);
+    s->data_uart_rx = 0;
+    s->SentCount = 0;
+}
+
+static void cmd_capture(struct cmd_state *s)
+{
+    s->led_val = CAPTURE_START;
+    Xil_Out32(LED_BASE + SLV_REG0, s->led_val);
+    for (s->BuffCnt = 0; s->BuffCnt < SOURCE_WORDS; s->BuffCnt++) {
+        Xil_Out32(LED_BASE + SLV_REG0, s->BuffCnt);
+        SourceAddress[s->BuffCnt] = Xil_In32(LED_BASE + SLV_REG0);
+        cmd_pause(&s->k, PAUSE_PER_SAMPLE);
+    }
+    for (s->i = 0; s->i < s->data_size; s->i++) {
+        const u8 word[2] = {(u8)SourceAddress[s->i], (u8)(SourceAddress[s->i] >> 8)};
+        cmd_send_whole(word, 2);
+        cmd_pause(&s->k, PAUSE_PER_WORD);
+    }
+    s->data_uart_rx = 0;
+}
+
+int main(void)
+{
+    struct cmd_state s = {
+        .data_uart_rx = 0,
+        .data_uart_addr = 0,
+        .data_size = DEFAULT_DATA_SIZE,
+        .i = 0,
+        .k = 0,
+        .HelloWorld = "WR_OK",
+        .SentCount = 0,
+    };
 
     /* the buffer is still zero: the host sees two zero bytes after reset */
-    (void)UartPs(UART_DEVICE_ID, SourceAddress[i]);
+    (void)UartPs(UART_DEVICE_ID, SourceAddress[s.i]);
 
     for (;;) {
         /* nothing arrived: the last byte stays, and an unknown one matches nothing */
-        (void)XUartPs_Recv(&Uart_Ps, (u8 *)&data_uart_rx, 1);
+        (void)XUartPs_Recv(&Uart_Ps, (u8 *)&s.data_uart_rx, 1);
 
-        switch (data_uart_rx) {
+        switch (s.data_uart_rx) {
         case CMD_IDENTIFY:
-            xil_printf("ZR7415_us_v2 %d\r\n", 0);
-            data_uart_rx = 0;
+            cmd_identify(&s);
             break;
-
         case CMD_REG_READ:
-            data_uart_rx = 0;
-            cmd_wait_for_data(&data_uart_rx);
-            led_val = data_uart_rx + ACCESS_READ;
-            Xil_Out32(LED_BASE + SLV_REG1, led_val);
-            cmd_pause(&k, DELAY);
-            SourceAddress[1] = Xil_In32(LED_BASE + SLV_REG1);
-            cmd_pause(&k, DELAY);
-            /* resets the receive queue: the host waits for the reply first */
-            (void)UartPs(UART_DEVICE_ID, SourceAddress[1]);
-            cmd_pause(&k, PAUSE_AFTER_REPLY);
-            led_val = 0;
-            Xil_Out32(LED_BASE + SLV_REG1, led_val);
-            data_uart_rx = 0;
+            cmd_reg_read(&s);
             break;
-
         case CMD_REG_WRITE:
-            data_uart_rx = 0;
-            cmd_wait_for_data(&data_uart_addr);
-            cmd_wait_for_data(&data_uart_rx);
-            led_val = (data_uart_rx << ACCESS_VALUE_SHIFT) + data_uart_addr + ACCESS_WRITE;
-            Xil_Out32(LED_BASE + SLV_REG1, led_val);
-            cmd_pause(&k, DELAY);
-            led_val = 0;
-            Xil_Out32(LED_BASE + SLV_REG1, led_val);
-            data_uart_addr = 0;
-            data_uart_rx = 0;
+            cmd_reg_write(&s);
             break;
-
-        case CMD_CAPTURE_LENGTH: {
-            data_uart_rx = 0;
-            cmd_wait_for_data(&data_uart_rx);
-            /* logical shift: always below 2^31, so it fits the signed count */
-            u32 words = (0x18000u - (data_uart_rx << 11)) >> 1;
-            /* bytes 1-15 and 49-255 ask for more than the buffer holds */
-            data_size = words > SOURCE_WORDS ? (int)SOURCE_WORDS : (int)words;
-            data_uart_rx = 0;
+        case CMD_CAPTURE_LENGTH:
+            cmd_capture_length(&s);
             break;
-        }
-
         case CMD_GREETING:
-            while (SentCount < GREETING_LENGTH)
-                SentCount += (int)XUartPs_Send(&Uart_Ps, &HelloWorld[SentCount], 1);
-            data_uart_rx = 0;
-            SentCount = 0;
+            cmd_greeting(&s);
             break;
-
         case CMD_CAPTURE:
-            led_val = CAPTURE_START;
-            Xil_Out32(LED_BASE + SLV_REG0, led_val);
-            for (BuffCnt = 0; BuffCnt < SOURCE_WORDS; BuffCnt++) {
-                Xil_Out32(LED_BASE + SLV_REG0, BuffCnt);
-                SourceAddress[BuffCnt] = Xil_In32(LED_BASE + SLV_REG0);
-                cmd_pause(&k, PAUSE_PER_SAMPLE);
-            }
-            for (i = 0; i < data_size; i++) {
-                const u8 word[2] = {(u8)SourceAddress[i], (u8)(SourceAddress[i] >> 8)};
-                cmd_send_whole(word, 2);
-                cmd_pause(&k, PAUSE_PER_WORD);
-            }
-            data_uart_rx = 0;
+            cmd_capture(&s);
             break;
-
-        default:
+        default: /* 0 and bytes that are no command */
             break;
         }
     }

@@ -194,7 +194,7 @@ void tst_hw_uart::commands_data()
         << QList<QByteArray>{bytes({0, 0, 0x11})} << Identification << QStringList();
     QTest::newRow("capture length has no reply")
         << QList<QByteArray>{"\x77\x2f"} << QByteArray() << QStringList();
-    // kept: the reply sets the serial port up anew, which empties its queues
+    // the reply sets the serial port up anew, which empties its queues
     QTest::newRow("bytes behind a read's address are lost")
         << QList<QByteArray>{"\x55\x12\x91\x11"} << bytes({0x00, 0x12}) << readOf12;
 }
