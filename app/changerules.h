@@ -49,9 +49,9 @@ struct ChangeRule
 
 // Each family of rules lives in a source file of its own and lists its entries; the order of
 // the entries within a family does not matter, the rule numbers decide.
-QVector<ChangeRule> clockRules();    // rules_clock.cpp: clock, sampling, output type, temperature
-QVector<ChangeRule> channelRules();  // rules_channels.cpp: channels A to C
-QVector<ChangeRule> channelDRules(); // rules_chd.cpp: channel D
+QVector<ChangeRule> clockRules();    // clockbinding.cpp: clock, sampling, output type, temperature
+QVector<ChangeRule> channelRules();  // channelbinding.cpp: channels A to C
+QVector<ChangeRule> channelDRules(); // chdbinding.cpp: channel D
 
 // Every rule of every family in ascending number; built on first use, then constant.
 const QVector<ChangeRule> &changeRules();

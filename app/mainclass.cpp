@@ -92,8 +92,8 @@ MainClass::MainClass(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainClas
 
     // A control that a rule needs and the form lacks is a fault of the program, not of a run.
     QStringList missing;
-    rules = RuleContext::bind(*this, outputs, mapWindows, &missing);
-    if (!rules)
+    ruleWidgets = RuleContext::bind(*this, outputs, mapWindows, &missing);
+    if (!ruleWidgets)
         qFatal("The change rules miss main-window controls: %s",
                qPrintable(missing.join(QStringLiteral(", "))));
 
@@ -387,7 +387,7 @@ void MainClass::change_Value(int val)
 
     const uint value = map->storePartValue(name);
     const QString field = name;
-    const RuleRun run(*rules, *map, field, value);
+    const RuleRun run(*ruleWidgets, *map, field, value);
     for (const ChangeRule &rule : changeRules()) {
         if (ruleFires(rule, field))
             rule.apply(run);

@@ -90,7 +90,7 @@ private:
     QPointer<clerk> worker;        // the running job; it deletes itself
     Ui::MainClass *ui = nullptr;
     // What the change rules touch, resolved before any control is bound to change_Value.
-    std::unique_ptr<RuleContext> rules;
+    std::unique_ptr<RuleContext> ruleWidgets;
 
     void bindControls(QMap<QString, part *> &allFields, QMap<QString, int> &mapBitCounts);
     void bindObject(QObject *object, QMap<QString, part *> &allFields,

@@ -38,10 +38,10 @@ std::unique_ptr<RuleContext> RuleContext::bind(const QWidget &mainWindow,
 {
     ControlFinder finder(mainWindow);
     std::unique_ptr<RuleContext> context(new RuleContext(readOuts, mapWindows));
-    context->clock = resolveClockControls(finder);
+    context->clock = resolveClockWidgets(finder);
     for (int channel = 0; channel < ChannelCount; ++channel)
-        context->channels[std::size_t(channel)] = resolveChannelControls(finder, channel);
-    context->channelD = resolveChannelDControls(finder);
+        context->channels[std::size_t(channel)] = resolveChannelWidgets(finder, channel);
+    context->channelD = resolveChannelDWidgets(finder);
     if (missing)
         *missing = finder.missing();
     if (!finder.missing().isEmpty())

@@ -19,7 +19,8 @@ class QWidget;
 class mapshow;
 struct part;
 
-// The controls that one family's enable steps name, resolved to pointers; applies the steps.
+// The widgets that one family's enable steps name, resolved from their object names; applies
+// the steps.
 class EnableTargets
 {
 public:
@@ -33,8 +34,8 @@ private:
     QHash<QString, QWidget *> targets;
 };
 
-// Main-window controls of the clock, output type and gain read-out rules (rules_clock.cpp).
-struct ClockControls
+// Main-window widgets of the clock, output type and gain read-out rules (clockbinding.cpp).
+struct ClockWidgets
 {
     QComboBox *source = nullptr;       // CLK_SOURCE
     QComboBox *outputType = nullptr;   // CLK_OUT_TP
@@ -59,27 +60,27 @@ struct ClockControls
     QWidget *chdAdcLevel = nullptr;
     QWidget *chdBuffer = nullptr;
 };
-ClockControls resolveClockControls(ControlFinder &finder);
+ClockWidgets resolveClockWidgets(ControlFinder &finder);
 
-// Main-window controls of one channel's rules, A to C (rules_channels.cpp).
+// Main-window widgets of one channel's rules, A to C (channelbinding.cpp).
 struct ChannelWidgets
 {
     QCheckBox *autoSelect = nullptr;
     QCheckBox *lnaOn = nullptr;
     QComboBox *gainMode = nullptr;
     QComboBox *outputType = nullptr;
-    ChannelControls names; // what the interlocks name in their steps
+    ChannelNames names; // the object names that the interlocks name in their steps
     EnableTargets enables;
 };
-ChannelWidgets resolveChannelControls(ControlFinder &finder, int channel);
+ChannelWidgets resolveChannelWidgets(ControlFinder &finder, int channel);
 
-// Main-window controls of the channel D rules (rules_chd.cpp).
-struct ChannelDControls
+// Main-window widgets of the channel D rules (chdbinding.cpp).
+struct ChannelDWidgets
 {
     QComboBox *outputType = nullptr;
     EnableTargets enables; // of both gain-control modes
 };
-ChannelDControls resolveChannelDControls(ControlFinder &finder);
+ChannelDWidgets resolveChannelDWidgets(ControlFinder &finder);
 
 // What the change rules may touch of the window set: the main-window controls of every rule
 // family, resolved once when the main window is bound; the read-outs by field name; the GUI
@@ -102,9 +103,9 @@ public:
     // 0 without a map window.
     uint imageBits(uint firstBit, uint width) const;
 
-    ClockControls clock;
+    ClockWidgets clock;
     std::array<ChannelWidgets, ChannelCount> channels;
-    ChannelDControls channelD;
+    ChannelDWidgets channelD;
 
 private:
     RuleContext(const QMap<QString, part *> &readOuts, const QMap<QString, mapshow *> &mapWindows);

@@ -48,7 +48,7 @@ public:
 
     int columns = 0;
     int rows = 0;
-    int lastRegister = 106;     // kept: the GUI-to-file job writes the same registers
+    int lastRegister = 106;     // the registers that the GUI-to-file job writes
     int mode = 1;               // 1: the bit table, the only layout
     QTableView *view = nullptr; // not owned
 

@@ -68,9 +68,9 @@ QString readOutName(int channel, const char *base)
     return channelField(channel, base) + QStringLiteral("_Expression");
 }
 
-ChannelControls channelControls(int channel)
+ChannelNames channelNames(int channel)
 {
-    ChannelControls c;
+    ChannelNames c;
     c.autoSelect = mainControl(channel, "AAD_LNA_SW", 276, 1);
     c.lnaOn = mainControl(channel, "LNA_ON", 278, 1);
     c.lnaType = mainControl(channel, "LNA_TP", 279, 1);
@@ -102,7 +102,7 @@ QString antennaText(uint code)
     return code == 0 ? QStringLiteral("not connected") : QStringLiteral("connected ");
 }
 
-EnableSteps detectorInterlock(const ChannelControls &c, uint detector, bool autoSelectChecked,
+EnableSteps detectorInterlock(const ChannelNames &c, uint detector, bool autoSelectChecked,
                               bool lnaChecked)
 {
     EnableSteps steps{{c.autoSelect, detector != 0}};
@@ -114,7 +114,7 @@ EnableSteps detectorInterlock(const ChannelControls &c, uint detector, bool auto
     return steps;
 }
 
-EnableSteps lnaInterlock(const ChannelControls &c, uint lnaOn, bool autoSelectChecked,
+EnableSteps lnaInterlock(const ChannelNames &c, uint lnaOn, bool autoSelectChecked,
                          bool autoSelectEnabled)
 {
     EnableSteps steps{{c.lnaType, lnaOn != 0}, {c.lnaTypeCaption, lnaOn != 0}};
@@ -124,7 +124,7 @@ EnableSteps lnaInterlock(const ChannelControls &c, uint lnaOn, bool autoSelectCh
     return steps;
 }
 
-EnableSteps autoSelectInterlock(const ChannelControls &c, uint autoSelect, bool lnaChecked)
+EnableSteps autoSelectInterlock(const ChannelNames &c, uint autoSelect, bool lnaChecked)
 {
     const bool manual = autoSelect == 0;
     return {{c.lnaOn, manual},
@@ -132,7 +132,7 @@ EnableSteps autoSelectInterlock(const ChannelControls &c, uint autoSelect, bool 
             {c.lnaTypeCaption, manual && lnaChecked}};
 }
 
-EnableSteps sidebandEnables(const ChannelControls &c, uint mode)
+EnableSteps sidebandEnables(const ChannelNames &c, uint mode)
 {
     const bool iPath = mode != 1; // not "Upper sideband"
     const bool qPath = mode != 2; // not "Lower sideband"
@@ -142,13 +142,13 @@ EnableSteps sidebandEnables(const ChannelControls &c, uint mode)
             {c.qBandwidthReadOut, qPath}};
 }
 
-EnableSteps dividerEnables(const ChannelControls &c, uint mode)
+EnableSteps dividerEnables(const ChannelNames &c, uint mode)
 {
     const bool integerN = mode == 0;
     return {{c.dsmN, integerN}, {c.rDivider, integerN}};
 }
 
-EnableSteps gainEnables(const ChannelControls &c, int gainModeIndex, int outputTypeIndex)
+EnableSteps gainEnables(const ChannelNames &c, int gainModeIndex, int outputTypeIndex)
 {
     const bool manualGain = gainModeIndex <= outputTypeIndex;
     return {{c.iGain, manualGain},

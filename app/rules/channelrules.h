@@ -10,7 +10,7 @@
 
 // What the rule families of the receive channels A, B and C compute, as plain functions of field
 // values and control states. Each family exists once and is told the channel (0 A, 1 B, 2 C);
-// the rules that read the controls and apply the results live in app/rules_channels.cpp.
+// the rules that read the controls and apply the results live in app/channelbinding.cpp.
 // Read-out texts use the C locale and go through no translation.
 
 constexpr int ChannelCount = 3;
@@ -56,8 +56,8 @@ QString expertControl(int channel, const char *base, int firstBitOfA, int width)
 // The read-out line edit of a field: "ChB_LPF_I_BW_ref_ZR7415v2_Expression".
 QString readOutName(int channel, const char *base);
 
-// The main-window controls that the channel's interlocks switch and read.
-struct ChannelControls
+// Object names of the main-window controls that the channel's interlocks switch and read.
+struct ChannelNames
 {
     QString autoSelect;     // check box "LNA1/LNA2 autoselection"
     QString lnaOn;          // check box "LNA"
@@ -69,7 +69,7 @@ struct ChannelControls
     QString outputType;     // combo box "Output data interface"
     QString iGain, iGainReadOut, qGain, qGainReadOut;
 };
-ChannelControls channelControls(int channel);
+ChannelNames channelNames(int channel);
 
 // Status texts: the active LNA by its 2-bit state, the antenna connection by its bit.
 QString lnaStateText(uint code);
@@ -79,23 +79,23 @@ QString antennaText(uint code); // "not connected" for 0, "connected " (trailing
 // of the moment the rule runs; enabling a control changes none of them.
 // After a change of the antenna detector (d): the automatic selection is usable only with the
 // detector on; with automatic selection checked the manual LNA controls follow the detector.
-EnableSteps detectorInterlock(const ChannelControls &c, uint detector, bool autoSelectChecked,
+EnableSteps detectorInterlock(const ChannelNames &c, uint detector, bool autoSelectChecked,
                               bool lnaChecked);
 // After a change of the LNA check box (n): the type follows the LNA; with automatic selection
-// checked it then follows whether that check box is disabled, which overrides the first step
-// (kept: a disabled detector leaves the type enabled even with the LNA off).
-EnableSteps lnaInterlock(const ChannelControls &c, uint lnaOn, bool autoSelectChecked,
+// checked it then follows whether that check box is disabled, which overrides the first step,
+// so a disabled detector leaves the type enabled even with the LNA off.
+EnableSteps lnaInterlock(const ChannelNames &c, uint lnaOn, bool autoSelectChecked,
                          bool autoSelectEnabled);
 // After a change of the automatic selection (w): the manual controls are usable only without it.
-EnableSteps autoSelectInterlock(const ChannelControls &c, uint autoSelect, bool lnaChecked);
+EnableSteps autoSelectInterlock(const ChannelNames &c, uint autoSelect, bool lnaChecked);
 
 // Channel mode: "Upper sideband" (1) has no I path, "Lower sideband" (2) no Q path.
-EnableSteps sidebandEnables(const ChannelControls &c, uint mode);
+EnableSteps sidebandEnables(const ChannelNames &c, uint mode);
 // PLL mode: the N- and R-dividers serve integer-N (0) only.
-EnableSteps dividerEnables(const ChannelControls &c, uint mode);
+EnableSteps dividerEnables(const ChannelNames &c, uint mode);
 // Gain controls by the current indexes of the gain mode and output type combo boxes (-1: no
 // current item), compared as signed numbers: off only for automatic gain with analog output.
-EnableSteps gainEnables(const ChannelControls &c, int gainModeIndex, int outputTypeIndex);
+EnableSteps gainEnables(const ChannelNames &c, int gainModeIndex, int outputTypeIndex);
 
 // Table read-outs: LPF bandwidth by its 7-bit code ("12.0 MHz"), I/Q phase by its 6-bit code
 // ("90.0°"). A code beyond the table shows NotAvailableText.

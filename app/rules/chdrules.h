@@ -6,7 +6,7 @@
 #include "channelrules.h"
 
 // What the channel D rules compute, as plain functions of field values. The rules that read the
-// controls and apply the results live in app/rules_chd.cpp. Frequencies are in kHz; read-out texts
+// controls and apply the results live in app/chdbinding.cpp. Frequencies are in kHz; read-out texts
 // use the C locale and go through no translation. A code beyond its table shows
 // NotAvailableText, so no read-out reads past a table.
 

@@ -161,8 +161,7 @@ QString temperatureText(float celsius)
     if (celsius < -60)
         return QStringLiteral("not valid");
     if (celsius < -40)
-        return QString::fromUtf8(
-            "-50\u0421 ATTN"); // Cyrillic Es (U+0421), kept as the read-out has it
+        return QString::fromUtf8("-50\u0421 ATTN"); // the read-out's Es is Cyrillic (U+0421)
     if (celsius < 100)
         return QString::number(double(celsius), 'f', 1) + QString::fromUtf8(" \u00b0C");
     if (celsius < 125)

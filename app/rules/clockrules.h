@@ -9,7 +9,7 @@
 
 // What the clock, sampling-input, output-type and temperature rules of the change handler
 // compute, as plain functions of field values and control states. The rules that read the
-// controls and apply the results live in app/rules_clock.cpp. Frequencies are in kHz.
+// controls and apply the results live in app/clockbinding.cpp. Frequencies are in kHz.
 // Read-out texts are built with the C locale and go through no translation.
 
 // Reads a field's value by its field name ("Fx_ZR7415v2"), as mapshow::getPartValue does.

@@ -5,7 +5,7 @@
 namespace {
 
 // Steps written by role, so that one table row serves all three channels: "AS+ LO- LT- LC-".
-QString roles(const ChannelControls &c, const EnableSteps &steps)
+QString roles(const ChannelNames &c, const EnableSteps &steps)
 {
     const QMap<QString, QString> role{
         {c.autoSelect, "AS"}, {c.lnaOn, "LO"},
@@ -65,10 +65,10 @@ void tst_channelrules::controlNames_data()
     QTest::addColumn<QString>("expected");
 
     // The object names of the channel columns and expert pages, as the forms carry them.
-    const ChannelControls b = channelControls(1);
-    const ChannelControls c = channelControls(2);
+    const ChannelNames b = channelNames(1);
+    const ChannelNames c = channelNames(2);
     QTest::newRow("A auto select")
-        << channelControls(0).autoSelect << "ZR_ChA_AAD_LNA_SW_ZR7415v2_276_1";
+        << channelNames(0).autoSelect << "ZR_ChA_AAD_LNA_SW_ZR7415v2_276_1";
     QTest::newRow("B LNA") << b.lnaOn << "ZR_ChB_LNA_ON_ZR7415v2_454_1";
     QTest::newRow("C LNA type") << c.lnaType << "ZR_ChC_LNA_TP_ZR7415v2_631_1";
     QTest::newRow("C LNA caption") << c.lnaTypeCaption << "ChC_LNA_TPLabelG";
@@ -142,7 +142,7 @@ void tst_channelrules::detectorInterlock()
     QFETCH(bool, autoSelectChecked);
     QFETCH(bool, lnaChecked);
     QFETCH(QString, steps);
-    const ChannelControls c = channelControls(channel);
+    const ChannelNames c = channelNames(channel);
     QCOMPARE(roles(c, ::detectorInterlock(c, detector, autoSelectChecked, lnaChecked)), steps);
 }
 
@@ -172,7 +172,7 @@ void tst_channelrules::lnaInterlock()
     QFETCH(bool, autoSelectChecked);
     QFETCH(bool, autoSelectEnabled);
     QFETCH(QString, steps);
-    const ChannelControls c = channelControls(channel);
+    const ChannelNames c = channelNames(channel);
     QCOMPARE(roles(c, ::lnaInterlock(c, lnaOn, autoSelectChecked, autoSelectEnabled)), steps);
 }
 
@@ -194,7 +194,7 @@ void tst_channelrules::autoSelectInterlock()
     QFETCH(uint, autoSelect);
     QFETCH(bool, lnaChecked);
     QFETCH(QString, steps);
-    const ChannelControls c = channelControls(channel);
+    const ChannelNames c = channelNames(channel);
     QCOMPARE(roles(c, ::autoSelectInterlock(c, autoSelect, lnaChecked)), steps);
 }
 
@@ -236,7 +236,7 @@ void tst_channelrules::modeEnables()
     QFETCH(int, first);
     QFETCH(int, second);
     QFETCH(QString, steps);
-    const ChannelControls c = channelControls(channel);
+    const ChannelNames c = channelNames(channel);
     EnableSteps got;
     if (family == "sideband")
         got = sidebandEnables(c, uint(first));

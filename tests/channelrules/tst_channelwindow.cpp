@@ -276,7 +276,7 @@ void tst_channelwindow::keysMatchOneField()
 void tst_channelwindow::namedControlsExist()
 {
     for (int ch = 0; ch < ChannelCount; ++ch) {
-        const ChannelControls c = channelControls(ch);
+        const ChannelNames c = channelNames(ch);
         for (const QString &name :
              {c.autoSelect, c.lnaOn, c.lnaType, c.lnaTypeCaption, c.iBandwidth, c.iBandwidthReadOut,
               c.qBandwidth, c.qBandwidthReadOut, c.dsmN, c.rDivider, c.gainMode, c.outputType,
@@ -516,7 +516,7 @@ void tst_channelwindow::lnaInterlockOrder_data()
         {"L S s", "+ + + +"},
         {"S s", "+ + - -"},
         // The detector off disables the selection; with the selection checked the type stays
-        // usable whatever the LNA does (kept as the interlock has it).
+        // usable whatever the LNA does.
         {"S D d L l", "- + + +"},
         {"D d S L", "- - + +"},
         {"D L S d", "- + + +"},
@@ -536,7 +536,7 @@ void tst_channelwindow::lnaInterlockOrder()
     QFETCH(QString, changes);
     QFETCH(QString, states);
 
-    const ChannelControls c = channelControls(channel);
+    const ChannelNames c = channelNames(channel);
     const QString detector = mainName(channel, "AAD_ON", 277, 1);
     const QStringList boxesOfRules{detector, c.autoSelect, c.lnaOn};
     for (const QString &name : boxesOfRules) {
@@ -572,7 +572,7 @@ void tst_channelwindow::modeEnables_data()
 
     for (int ch = 0; ch < ChannelCount; ++ch) {
         const QByteArray p = channelPrefix(ch).toLatin1();
-        const ChannelControls c = channelControls(ch);
+        const ChannelNames c = channelNames(ch);
         const QString ppf = mainName(ch, "PPF_MODE", 134, 2);
         const QStringList bandwidth{c.iBandwidth, c.iBandwidthReadOut, c.qBandwidth,
                                     c.qBandwidthReadOut};

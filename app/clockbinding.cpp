@@ -97,7 +97,7 @@ void clockAmplitudeItems(const RuleRun &run)
 
 void clockDivider(const RuleRun &run)
 {
-    const ClockControls &c = run.context.clock;
+    const ClockWidgets &c = run.context.clock;
     if (c.divider->value() == 0)
         c.divider->setValue(int(MinClockDivider));
     const int outputType = c.outputType->currentIndex();
@@ -107,7 +107,7 @@ void clockDivider(const RuleRun &run)
 
 void lvdsInput(const RuleRun &run)
 {
-    const ClockControls &c = run.context.clock;
+    const ClockWidgets &c = run.context.clock;
     const bool lvds = run.value == 1;
     c.lvdsTerminator->setEnabled(lvds);
     c.lvdsTerminatorOn->setEnabled(lvds);
@@ -116,7 +116,7 @@ void lvdsInput(const RuleRun &run)
 
 void clockOutputType(const RuleRun &run)
 {
-    const ClockControls &c = run.context.clock;
+    const ClockWidgets &c = run.context.clock;
     const ClockOutputEnables enables = clockOutputEnables(run.value);
     c.amplitude->setEnabled(enables.amplitude);
     c.cmosLevel->setEnabled(enables.cmosLevel);
@@ -126,28 +126,28 @@ void clockOutputType(const RuleRun &run)
 
 void clockDcItems(const RuleRun &run)
 {
-    const ClockControls &c = run.context.clock;
+    const ClockWidgets &c = run.context.clock;
     for (int i = 0; i < ClockDcItems; ++i)
         c.dcLevel->setItemText(i, clockDcItemText(i, c.amplitude->currentText()));
 }
 
 void lvdsTerminator(const RuleRun &run)
 {
-    const ClockControls &c = run.context.clock;
+    const ClockWidgets &c = run.context.clock;
     c.lvdsTerminator->setEnabled(run.value != 0);
     c.lvdsTerminatorOn->setEnabled(run.value != 0);
 }
 
 template <std::size_t Channel> void adcEnables(const RuleRun &run)
 {
-    const ClockControls::Ifa &ifa = run.context.clock.ifa[Channel];
+    const ClockWidgets::Ifa &ifa = run.context.clock.ifa[Channel];
     ifa.adcType->setEnabled(run.value != 0);
     ifa.adcLevel->setEnabled(run.value != 0);
 }
 
 void channelDAdcEnables(const RuleRun &run)
 {
-    const ClockControls &c = run.context.clock;
+    const ClockWidgets &c = run.context.clock;
     c.chdAdcType->setEnabled(run.value != 0);
     c.chdAdcLevel->setEnabled(run.value != 0);
     c.chdBuffer->setEnabled(run.value == 0);
@@ -156,7 +156,7 @@ void channelDAdcEnables(const RuleRun &run)
 template <std::size_t Channel> void ifaGainReadOuts(const RuleRun &run)
 {
     const IfaChannel &channel = ifaChannels[Channel];
-    const ClockControls::Ifa &ifa = run.context.clock.ifa[Channel];
+    const ClockWidgets::Ifa &ifa = run.context.clock.ifa[Channel];
     const auto show = [&](const char *key, uint firstBit) {
         const uint code = run.imageBits(firstBit, IfaGainWidth);
         const bool percent =
@@ -184,9 +184,9 @@ void temperatureReadOut(const RuleRun &run)
 
 } // namespace
 
-ClockControls resolveClockControls(ControlFinder &finder)
+ClockWidgets resolveClockWidgets(ControlFinder &finder)
 {
-    ClockControls c;
+    ClockWidgets c;
     c.source = finder.find<QComboBox>(QStringLiteral("ZR_CLK_SOURCE_ZR7415v2_85_3"));
     c.outputType = finder.find<QComboBox>(QStringLiteral("ZR_CLK_OUT_TP_ZR7415v2_83_2"));
     c.amplitude = finder.find<QComboBox>(QStringLiteral("ZR_CLK_AMP_ZR7415v2_97_2"));

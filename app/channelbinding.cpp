@@ -48,7 +48,7 @@ void antennaState(const RuleRun &run, int channel)
     run.setReadOut(channelField(channel, "AAD_WORK"), antennaText(run.value));
 }
 
-const ChannelWidgets &controlsOf(const RuleRun &run, int channel)
+const ChannelWidgets &widgetsOf(const RuleRun &run, int channel)
 {
     return run.context.channels[std::size_t(channel)];
 }
@@ -56,46 +56,46 @@ const ChannelWidgets &controlsOf(const RuleRun &run, int channel)
 // The three interlocks read their check boxes before the first step; no step changes them.
 void detectorSwitch(const RuleRun &run, int channel)
 {
-    const ChannelWidgets &c = controlsOf(run, channel);
+    const ChannelWidgets &c = widgetsOf(run, channel);
     c.enables.apply(
         detectorInterlock(c.names, run.value, c.autoSelect->isChecked(), c.lnaOn->isChecked()));
 }
 
 void lnaSwitch(const RuleRun &run, int channel)
 {
-    const ChannelWidgets &c = controlsOf(run, channel);
+    const ChannelWidgets &c = widgetsOf(run, channel);
     c.enables.apply(
         lnaInterlock(c.names, run.value, c.autoSelect->isChecked(), c.autoSelect->isEnabled()));
 }
 
 void autoSelectSwitch(const RuleRun &run, int channel)
 {
-    const ChannelWidgets &c = controlsOf(run, channel);
+    const ChannelWidgets &c = widgetsOf(run, channel);
     c.enables.apply(autoSelectInterlock(c.names, run.value, c.lnaOn->isChecked()));
 }
 
 void sidebandMode(const RuleRun &run, int channel)
 {
-    const ChannelWidgets &c = controlsOf(run, channel);
+    const ChannelWidgets &c = widgetsOf(run, channel);
     c.enables.apply(sidebandEnables(c.names, run.value));
 }
 
 void pllMode(const RuleRun &run, int channel)
 {
-    const ChannelWidgets &c = controlsOf(run, channel);
+    const ChannelWidgets &c = widgetsOf(run, channel);
     c.enables.apply(dividerEnables(c.names, run.value));
 }
 
 void gainMode(const RuleRun &run, int channel)
 {
-    const ChannelWidgets &c = controlsOf(run, channel);
+    const ChannelWidgets &c = widgetsOf(run, channel);
     const int mode = c.gainMode->currentIndex();
     c.enables.apply(gainEnables(c.names, mode, c.outputType->currentIndex()));
 }
 
 template <bool Q> void ifaGain(const RuleRun &run, int channel)
 {
-    const ChannelWidgets &c = controlsOf(run, channel);
+    const ChannelWidgets &c = widgetsOf(run, channel);
     const int mode = c.gainMode->currentIndex();
     const bool percent = ifaGainInPercent(mode, c.outputType->currentIndex());
     run.setReadOut(channelField(channel, Q ? "IFA_Q_Gain" : "IFA_I_Gain"),
@@ -134,15 +134,15 @@ void addExpertFamilies(QVector<ChangeRule> &rules, std::index_sequence<Index...>
 
 } // namespace
 
-ChannelWidgets resolveChannelControls(ControlFinder &finder, int channel)
+ChannelWidgets resolveChannelWidgets(ControlFinder &finder, int channel)
 {
     ChannelWidgets c;
-    c.names = channelControls(channel);
+    c.names = channelNames(channel);
     c.autoSelect = finder.find<QCheckBox>(c.names.autoSelect);
     c.lnaOn = finder.find<QCheckBox>(c.names.lnaOn);
     c.gainMode = finder.find<QComboBox>(c.names.gainMode);
     c.outputType = finder.find<QComboBox>(c.names.outputType);
-    const ChannelControls &n = c.names;
+    const ChannelNames &n = c.names;
     c.enables.resolve(finder, {n.autoSelect, n.lnaOn, n.lnaType, n.lnaTypeCaption, n.iBandwidth,
                                n.iBandwidthReadOut, n.qBandwidth, n.qBandwidthReadOut, n.dsmN,
                                n.rDivider, n.iGain, n.iGainReadOut, n.qGain, n.qGainReadOut});

@@ -63,9 +63,9 @@ ChangeRule rule(int number, const char *field, RuleAction action)
 
 } // namespace
 
-ChannelDControls resolveChannelDControls(ControlFinder &finder)
+ChannelDWidgets resolveChannelDWidgets(ControlFinder &finder)
 {
-    ChannelDControls c;
+    ChannelDWidgets c;
     c.outputType = finder.find<QComboBox>(QStringLiteral("ZR_ChD_IFA_OT_ZR7415v2_749_1"));
     // The modes switch the same controls whatever the mode.
     QStringList switched;
