@@ -30,7 +30,7 @@ bool isClass(const QWidget *w, const char *name)
 
 bool mapshow::fitsImages(quint64 first, quint64 size) const
 {
-    return guiImage && first + size <= quint64(regCount) * 8;
+    return guiImage && first + size <= quint64(regCount) * bitsPerRegister;
 }
 
 part *mapshow::fieldInImages(const QString &name) const
@@ -153,7 +153,6 @@ void mapshow::setBrim(uint pos, uint size, uint value)
     QVector<quint32> changed;
     if (fitsImages(pos, size))
         changed = images.writeBits(RegisterImages::GuiImage, {pos}, {size}, value);
-    changedBits = changed;
     if (isVisible())
         for (quint32 index : changed)
             announceBitChanged(index);

@@ -6,7 +6,6 @@
 #include <QMap>
 #include <QPair>
 #include <QString>
-#include <QVector>
 #include <QWidget>
 
 #include "part.h"
@@ -42,7 +41,7 @@ public:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     quint32 regCount = 0;
-    quint32 bitsPerRegister = 8;
+    const quint32 bitsPerRegister = 8;  // a bit index divided by it is the register number
     RegisterImages images;              // no registers for the form alone
     uchar *const guiImage;              // what the controls hold; null for the form alone
     uchar *const icImage;               // last read from the chip
@@ -50,7 +49,6 @@ public:
     QMap<QString, part *> fieldsByName; // not owned: live for the whole run
     QMap<quint32, QPair<QWidget *, QString>> bitOwners; // bit index -> control, bit number text
     QString mapName;
-    QVector<quint32> changedBits; // bits that the last setBrim changed
 
     std::unique_ptr<Ui::mapshow> ui; // the window's form
 

@@ -90,12 +90,6 @@ bool RegisterImages::bitsDiffer(Image one, Image other, uint first, uint size) c
            != bitsOfImage(images[other].get(), first, size);
 }
 
-void RegisterImages::setBit(Image which, uint index, int value)
-{
-    QMutexLocker lock(&imagesMutex);
-    setBitOfImage(images[which].get(), index, value);
-}
-
 QVector<quint32> RegisterImages::writeBits(Image which, const QVector<quint32> &firstBits,
                                            const QVector<quint32> &widths, uint value)
 {

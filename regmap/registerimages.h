@@ -52,7 +52,6 @@ public:
     uint bits(Image which, uint first, uint size) const;
     uint field(Image which, const part &field) const;
     bool bitsDiffer(Image one, Image other, uint first, uint size) const;
-    void setBit(Image which, uint index, int value);
     // Writes `value` into the pieces (first bit, width), the last piece taking its lowest bits,
     // each piece from its last index to its first, and drops the bits above the pieces.
     // Returns the indexes whose bit changed, in that order.

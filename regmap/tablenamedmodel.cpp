@@ -132,7 +132,7 @@ bool TableNamedModel::setData(const QModelIndex &index, const QVariant &value, i
         // The field name as the control's own name carries it, not a guess from the text.
         std::unique_ptr<part> field(parseFieldName(found->first->objectName()));
         if (field) {
-            images->setBit(RegisterImages::GuiImage, bitIndex, entered > 0 ? 1 : 0);
+            images->writeBits(RegisterImages::GuiImage, {bitIndex}, {1}, entered > 0 ? 1 : 0);
             emit fieldEdited(field->name);
         }
     }

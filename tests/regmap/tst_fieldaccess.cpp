@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSet>
 #include <QSpinBox>
 #include <QTableView>
 
@@ -336,8 +337,14 @@ void tst_fieldaccess::fieldBeyondImagesIsIgnored()
     const uint first = p->firstBits.constLast(), size = p->widths.constLast();
     QCOMPARE(map->getBrim(first, size), 0u);
     QVERIFY(!map->isBrimChanged(first, size));
+    // Shown, so that setBrim announces every bit it changes to the view's model (none here).
+    map->show();
+    std::unique_ptr<QSignalSpy> notices;
+    if (QAbstractItemModel *model = map->findChild<QTableView *>()->model())
+        notices = std::make_unique<QSignalSpy>(model, &QAbstractItemModel::dataChanged);
     map->setBrim(first, size, 0);
-    QVERIFY(map->changedBits.isEmpty());
+    if (notices)
+        QCOMPARE(notices->count(), 0);
     if (map->guiImage) {
         for (int r = 0; r < 4; ++r)
             QCOMPARE(int(map->guiImage[r]), 0x5A);
@@ -352,9 +359,18 @@ void tst_fieldaccess::brimChanged()
     QVERIFY(!f.map.isBrimChanged(28, 4)); // bits 3..0
     QVERIFY(f.map.isBrimChanged(27, 5));  // bits 4..0
     QVERIFY(!f.map.isBrimChanged(27, 0));
+    // Shown: setBrim announces each bit it changes, with its register's hexadecimal cell.
+    f.map.show();
+    QSignalSpy notices(f.map.findChild<QTableView *>()->model(), &QAbstractItemModel::dataChanged);
     f.map.setBrim(24, 8, 0xA5);
     QCOMPARE(int(f.map.guiImage[3]), 0xA5);
-    QCOMPARE(f.map.changedBits.size(), 4); // 0x0F -> 0xA5 flips bits 7, 5, 3, 1
+    QCOMPARE(notices.count(), 2 * 4); // 0x0F -> 0xA5 flips bits 7, 5, 3, 1
+    QSet<int> bitColumns;
+    for (int i = 0; i < notices.count(); i += 2) {
+        QCOMPARE(notices.at(i + 1).at(0).toModelIndex(), notices.at(1).at(0).toModelIndex());
+        bitColumns << notices.at(i).at(0).toModelIndex().column();
+    }
+    QCOMPARE(bitColumns.size(), 4);
 }
 
 QTEST_MAIN(tst_fieldaccess)
