@@ -15,6 +15,7 @@
 #include <QToolBar>
 #include <QTranslator>
 
+#include "fieldrows.h"
 #include "part.h"
 #include "ui_mainclass.h"
 
@@ -22,119 +23,12 @@ namespace {
 
 const QString Map = QStringLiteral("ZR7415v2");
 
-// The bound controls as the layout notes give them: object name, class, bits ("r.b" or
-// "r1.b1-r2.b2"), caption text (nullptr: no caption label), read-out, form tool tip.
-struct Bound
-{
-    const char *objectName;
-    const char *cls;
-    const char *bits;
-    const char *caption;
-    bool readout;
-    bool tip;
-};
-
-const Bound General[] = {
-    {"ZR_ID_ZR7415v2_0_13", "QLineEdit", "0.7-1.3", "IC ID", false, false},
-    {"ZR_Release_ZR7415v2_13_3", "QLineEdit", "1.2-1.0", nullptr, false, false},
-    {"ZR_Fx_ZR7415v2_56_16", "QSpinBox", "7.7-8.0", "TCXO freq, kHz", false, true},
-    {"ZR_AOK_ZR7415v2_19_1", "QLabel", "2.4", "AOK", false, true},
-    {"ZR_CLK_EN_ZR7415v2_51_1", "QCheckBox", "6.4", nullptr, false, true},
-    {"ZR_CLK_SOURCE_ZR7415v2_85_3", "QComboBox", "10.2-10.0", "Frequency source", false, true},
-    {"ZR_CLK_CMOS_LVL_ZR7415v2_101_3", "QComboBox", "12.2-12.0", "Voltage", false, true},
-    {"ZR_CLK_OUT_TP_ZR7415v2_83_2", "QComboBox", "10.4-10.3", "Clock output type", false, true},
-    {"ZR_PLL_CDiv_ZR7415v2_88_8", "QSpinBox", "11.7-11.0", "C-divider ratio", false, true},
-    {"ZR_CLK_AMP_ZR7415v2_97_2", "QComboBox", "12.6-12.5", "Amplitude", false, true},
-    {"ZR_CLK_DC_ZR7415v2_99_2", "QComboBox", "12.4-12.3", "DC level", false, true},
-    {"ZR_FS_IN_LVDS_MD_ZR7415v2_111_1", "QComboBox", "13.0", "Sampling frequency type", false,
-     true},
-    {"ZR_FS_IN_LVDS_R_ON_ZR7415v2_110_1", "QCheckBox", "13.1", nullptr, false, true},
-    {"ZR_FS_IN_LVDS_R_ZR7415v2_108_2", "QComboBox", "13.3-13.2", "value", false, true},
-    {"ZR_TS_MD_ZR7415v2_78_1", "QComboBox", "9.1", "Mode", false, true},
-    {"ZR_TS_EXE_ZR7415v2_79_1", "QCheckBox", "9.0", nullptr, false, true},
-    {"ZR_TS_code_ZR7415v2_38_10", "QSpinBox", "4.1-5.0", "Temperature", true, true},
-};
-
-const Bound ChannelA[] = {
-    {"ZR_ChA_EN_ZR7415v2_55_1", "QCheckBox", "6.0", nullptr, false, true},
-    {"ZR_ChA_AOK_ZR7415v2_20_1", "QLabel", "2.3", "Channel \"A\" AOK", false, true},
-    {"ZR_ChA_PPF_MODE_ZR7415v2_134_2", "QComboBox", "16.1-16.0", "Channel mode", false, true},
-    {"ZR_ChA_Flo_ZR7415v2_137_23", "QSpinBox", "17.6-19.0", "Flo, kHz", false, true},
-    {"ZR_ChA_PLL_LI_ZR7415v2_114_1", "QLabel", "14.5", "PLL lock", false, true},
-    {"ZR_ChA_PLL_DIV_MD_ZR7415v2_167_1", "QComboBox", "20.0", "PLL mode", false, true},
-    {"ZR_ChA_PLL_VCO_DAC_CMPH_ZR7415v2_115_1_I", "QLabel", "14.4", "VCO upper threshold", false,
-     true},
-    {"ZR_ChA_PLL_DSM_N_ZR7415v2_180_12", "QSpinBox", "22.3-23.0", "N-divider ratio", false, true},
-    {"ZR_ChA_PLL_VCO_DAC_CMPL_ZR7415v2_116_1_I", "QLabel", "14.3", "VCO lower threshold ", false,
-     true},
-    {"ZR_ChA_PLL_RDiv_ZR7415v2_171_5", "QSpinBox", "21.4-21.0", "R-divider ratio", false, true},
-    {"ZR_ChA_PLL_EXE_ZR7415v2_199_1", "QCheckBox", "24.0", nullptr, false, true},
-    {"ZR_ChA_QF_shift_ZR7415v2_282_6", "QSpinBox", "35.5-35.0", "IQ phase correction", true, true},
-    {"ZR_ChA_LPF_Q_BW_ref_ZR7415v2_209_7", "QSpinBox", "26.6-26.0", "IF cut-off frequency Q", true,
-     true},
-    {"ZR_ChA_LPF_I_BW_ref_ZR7415v2_201_7", "QSpinBox", "25.6-25.0", "IF cut-off frequency I", true,
-     true},
-    {"ZR_ChA_LPF_ACS_EXE_ZR7415v2_223_1", "QCheckBox", "27.0", nullptr, false, true},
-    {"ZR_ChA_LPF_ACS_AOK_ZR7415v2_119_1", "QLabel", "14.0", "Autocalibration status", false, true},
-    {"ZR_ChA_IFA_GC_MD_ZR7415v2_230_1", "QComboBox", "28.1", "IF GC mode", false, true},
-    {"ZR_ChA_IFA_Q_Gain_ZR7415v2_254_10", "QSpinBox", "31.1-32.0", "IF Gain Q", true, true},
-    {"ZR_ChA_IFA_I_Gain_ZR7415v2_238_10", "QSpinBox", "29.1-30.0", "IF Gain I", true, true},
-    {"ZR_ChA_IFA_OT_ZR7415v2_231_1", "QComboBox", "28.0", "Output data interface", false, true},
-    {"ZR_ChA_ADC_CLK_TP_ZR7415v2_226_2", "QComboBox", "28.5-28.4", "ADC type", false, true},
-    {"ZR_ChA_IFA_ADC_OL_ZR7415v2_228_2", "QComboBox", "28.3-28.2", "ADC output level", false, true},
-    {"ZR_ChA_AAD_ON_ZR7415v2_277_1", "QCheckBox", "34.2", nullptr, false, true},
-    {"ZR_ChA_AAD_WORK_ZR7415v2_117_1", "QSpinBox", "14.2", "connection indicator ", true, false},
-    {"ZR_ChA_AAD_SHORT_ZR7415v2_118_1_I", "QLabel", "14.1", "ChA active antenna current indicator ",
-     false, true},
-    {"ZR_ChA_AAD_LNA_SW_ZR7415v2_276_1", "QCheckBox", "34.3", nullptr, false, true},
-    {"ZR_ChA_LNA1_EN_st_ZR7415v2_112_2", "QSpinBox", "14.7-14.6", "Active LNA", true, false},
-    {"ZR_ChA_LNA_ON_ZR7415v2_278_1", "QCheckBox", "34.1", nullptr, false, true},
-    {"ZR_ChA_LNA_TP_ZR7415v2_279_1", "QComboBox", "34.0", "LNA type", false, true},
-    {"ZR_ChA_AAD_MD_ZR7415v2_271_1", "QComboBox", "33.0", "Restriction mode", false, true},
-    {"ZR_ChA_AAD_DT_ZR7415v2_264_4", "QComboBox", "33.7-33.4", "Active antenna current", false,
-     true},
-};
-
-const Bound ChannelD[] = {
-    {"ZR_ChD_EN_ZR7415v2_52_1", "QCheckBox", "6.3", nullptr, false, true},
-    {"ZR_ChD_AOK_ZR7415v2_23_1", "QLabel", "2.0", "Channel \"D\" AOK", false, true},
-    {"ZR_ChD_Flo_ZR7415v2_697_23", "QSpinBox", "87.6-89.0", "Flo, kHz", false, true},
-    {"ZR_ChD_PLL_LI_ZR7415v2_647_1", "QLabel", "80.0", "PLL lock", false, true},
-    {"ZR_ChD_PLL_EXE_ZR7415v2_727_1", "QCheckBox", "90.0", nullptr, false, true},
-    {"ZR_ChD_VCO_CVHI_ZR7415v2_645_1_I", "QLabel", "80.2", "VCO upper threshold", false, true},
-    {"ZR_ChD_VCO_CVLI_ZR7415v2_646_1_I", "QLabel", "80.1", "VCO lower threshold", false, true},
-    {"ZR_ChD_QF_LS_shift_ZR7415v2_849_7", "QSpinBox", "106.6-106.0", "L/S ", true, true},
-    {"ZR_ChD_QF_VHF_shift_ZR7415v2_834_6", "QSpinBox", "104.5-104.0", "VHF", true, true},
-    {"ZR_ChD_QF_FM_shift_ZR7415v2_826_6", "QSpinBox", "103.5-103.0", "FM", true, true},
-    {"ZR_ChD_QF_UHF_shift_ZR7415v2_842_6", "QSpinBox", "105.5-105.0", "UHF", true, true},
-    {"ZR_ChD_RF_AGC_MODE_ZR7415v2_734_2", "QComboBox", "91.1-91.0", "RF GC mode", false, true},
-    {"ZR_ChD_LNA_AGC_PST_ZR7415v2_729_4", "QSpinBox", "91.6-91.3", "RF gain", true, true},
-    {"ZR_ChD_LNA_AGCst_ZR7415v2_652_4", "QLineEdit", "81.3-81.0", "RF gain code status", false,
-     false},
-    {"ZR_ChD_LPF_CF_ZR7415v2_736_8", "QSpinBox", "92.7-92.0", "LPF cut-off frequency", true, true},
-    {"ZR_ChD_IFA_AGC_MD_ZR7415v2_750_2", "QComboBox", "93.1-93.0", "IF GC mode", false, true},
-    {"ZR_ChD_IFA_I_GCst_ZR7415v2_663_9", "QSpinBox", "82.0-83.0", "IF gain code status I", true,
-     true},
-    {"ZR_ChD_IFA_Q_GCst_ZR7415v2_679_9", "QSpinBox", "84.0-85.0", "IF gain code status Q", true,
-     true},
-    {"ZR_ChD_IFA_I_GC_ZR7415v2_759_9", "QSpinBox", "94.0-95.0",
-     "IFA_I gain value in manual GC mode ", true, true},
-    {"ZR_ChD_IFA_Q_GC_ZR7415v2_775_9", "QSpinBox", "96.0-97.0",
-     "IFA_Q gain value in manual GC mode ", true, true},
-    {"ZR_ChD_IFA_I_AGC_HL_ZR7415v2_784_8", "QSpinBox", "98.7-98.0", "IFA_I AGC thresholds: Upper",
-     true, true},
-    {"ZR_ChD_IFA_Q_AGC_HL_ZR7415v2_800_8", "QSpinBox", "100.7-100.0", "IFA_Q AGC thresholds: Upper",
-     true, true},
-    {"ZR_ChD_IFA_I_AGC_LL_ZR7415v2_792_8", "QSpinBox", "99.7-99.0", "IFA_I AGC thresholds: Lower",
-     true, true},
-    {"ZR_ChD_IFA_Q_AGC_LL_ZR7415v2_808_8", "QSpinBox", "101.7-101.0", "IFA_Q AGC thresholds: Lower",
-     true, true},
-    {"ZR_ChD_IFA_OT_ZR7415v2_749_1", "QComboBox", "93.2", "Output data interface", false, true},
-    {"ZR_ChD_IFA_BUF_OP_ZR7415v2_822_2", "QComboBox", "102.1-102.0", "IFA output DC level", false,
-     true},
-    {"ZR_ChD_IFA_ADC_CLK_TP_ZR7415v2_745_2", "QComboBox", "93.6-93.5", "ADC type", false, true},
-    {"ZR_ChD_IFA_ADC_OL_ZR7415v2_747_2", "QComboBox", "93.4-93.3", "ADC output level", false, true},
-};
+// The bound controls of the general group and of channels A and D, from the form generator's
+// own field data (tools/mainform/fields.py through field-rows.py).
+using fieldrows::Bound;
+using fieldrows::ChannelA;
+using fieldrows::ChannelD;
+using fieldrows::General;
 
 // One expected control, after channels B and C are derived from channel A.
 struct Expected
@@ -296,7 +190,7 @@ void tst_mainform::boundNames_data()
     for (const Expected &e : controls)
         QTest::newRow(qPrintable(e.objectName))
             << e.objectName << e.cls << e.field << e.firstBit << e.width << e.inverted;
-    // Names other rules quote for channels B and C, kept apart from the derivation above.
+    // Names other rules quote for channels B and C, listed apart from the derivation above.
     const struct
     {
         const char *name, *cls;

@@ -68,7 +68,7 @@ CHANNEL_A = [
           "fixed 18x18", inverted=True, caption_size_bc="width 110"),
     field("ChA_PLL_DSM_N", "QSpinBox", "22.3-23.0", "N-divider ratio", "width 75; height 18",
           "min width 83; policy Minimum/Fixed", caption_size_bc="width 75", size_bc=""),
-    # kept: only channel A's caption ends in a blank, and saved map files carry it
+    # only channel A's caption ends in a blank; saved map files carry it
     field("ChA_PLL_VCO_DAC_CMPL", LAMP, "14.3", "VCO lower threshold ", "width 110; height 18",
           "fixed 18x18", inverted=True, caption_size_bc="width 110", caption_bc="VCO lower threshold"),
     field("ChA_PLL_RDiv", "QSpinBox", "21.4-21.0", "R-divider ratio", "width 75; height 18",
