@@ -703,7 +703,7 @@ void tst_channelwindow::staleUntilOwnRule()
 }
 
 // A file load runs the rules of the fields it changes, then the read-out pass: a read-out
-// whose own code kept its value shows the loaded second input all the same.
+// whose own code the load does not change shows the loaded second input all the same.
 void tst_channelwindow::readOutPassAfterLoad()
 {
     const QString tc = expertName(1, "PLL_SAS_ADC_TC", 1083, 5);
