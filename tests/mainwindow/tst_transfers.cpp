@@ -458,7 +458,7 @@ void tst_transfers::repeatedReading()
     QTRY_VERIFY_WITH_TIMEOUT(reads >= 3, 20000);
     QVERIFY(window->form().action_ICGUI->isChecked());
 
-    // The user unchecks the action: the cycle ends after the job under way, if any.
+    // The user unchecks the action: the cycle ends, the job under way, if any, is stopped.
     window->form().action_ICGUI->trigger();
     QVERIFY(!window->form().action_ICGUI->isChecked());
     waitIdle();
@@ -469,7 +469,9 @@ void tst_transfers::repeatedReading()
     QVERIFY(!window->jobRunning());
     QCOMPARE(reads, done);
     QCOMPARE(board->counters().claims, claims);
-    QCOMPARE(boxes->texts(), QStringList());
+    // "Interrupted" when the uncheck found a read under way rather than the pause between two
+    QVERIFY2(boxes->texts().isEmpty() || boxes->texts() == QStringList{"Interrupted"},
+             qPrintable(boxes->texts().join(", ")));
 }
 
 void tst_transfers::pauseOfRepeatedReading()
@@ -516,15 +518,19 @@ void tst_transfers::functionKeysInPageWindow()
     board->clearRecord();
     QTest::keyClick(dock, Qt::Key_F10);
     QVERIFY(window->jobRunning());
-    QPointer<clerk> job = window->currentJob();
+    waitIdle();
+    QCOMPARE(boxes->texts(), QStringList());
+    QVERIFY(!writtenEntries(*board).isEmpty());
+
     // auto-repeated presses only ask the running job to stop
+    QTest::keyClick(dock, Qt::Key_F10);
+    QVERIFY(window->jobRunning());
+    QPointer<clerk> job = window->currentJob();
     QKeyEvent repeat(QEvent::KeyPress, Qt::Key_F10, Qt::NoModifier, QString(), true);
     QApplication::sendEvent(dock, &repeat);
     QCOMPARE(window->currentJob(), job.data());
     waitIdle();
-    // a changes-only list write runs to its end; the read-back sees the stop request
-    QVERIFY(boxes->texts() == QStringList() || boxes->texts() == QStringList{"Interrupted"});
-    QVERIFY(!writtenEntries(*board).isEmpty());
+    QCOMPARE(boxes->texts(), QStringList{"Interrupted"});
 
     // F11 there does not toggle the action, so it starts no read
     boxes->clear();
