@@ -2,6 +2,7 @@
 #include <chrono>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include <QtTest>
 #include <QAction>
@@ -115,8 +116,10 @@ class tst_responsiveness : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
+    void cleanupTestCase();
 
     void answersDuringSilentRead_data();
     void answersDuringSilentRead();
@@ -139,13 +142,14 @@ private:
     std::unique_ptr<QTemporaryDir> dir;
     QString startDir;
     std::unique_ptr<EmuTestbed> testbed;
+    std::vector<EmuBoard *> boards;
     EmuBoard *chosen = nullptr; // the board the search chose: it goes silent
     EmuBoard *other = nullptr;
     std::unique_ptr<MessageBoxCloser> boxes;
     std::unique_ptr<TestWindow> window;
 };
 
-void tst_responsiveness::init()
+void tst_responsiveness::initTestCase()
 {
     startDir = QDir::currentPath();
     dir = std::make_unique<QTemporaryDir>();
@@ -155,16 +159,32 @@ void tst_responsiveness::init()
     testbed = std::make_unique<EmuTestbed>();
     EmuBoardOptions second;
     second.address = 3;
-    EmuBoard *boards[] = {&testbed->addBoard(), &testbed->addBoard(second)};
-
+    boards = {&testbed->addBoard(), &testbed->addBoard(second)};
     boxes = std::make_unique<MessageBoxCloser>();
-    window = std::make_unique<TestWindow>();
-    QTRY_VERIFY_WITH_TIMEOUT(!window->jobRunning(), 20000);
+}
+
+// One window set serves every case but those that close it: building it is most of a case's
+// cost under the sanitizers. Each case starts from the same state all the same.
+void tst_responsiveness::init()
+{
+    for (EmuBoard *board : boards)
+        board->setFault(EmuFault::None);
+    if (!window) {
+        window = std::make_unique<TestWindow>();
+        QTRY_VERIFY_WITH_TIMEOUT(!window->jobRunning(), 20000);
+    }
+    window->answer.clear();
+    window->openCaptions.clear();
+    window->saveCaptions.clear();
+    window->form().action_ICGUI->setChecked(false);
+    setFlagControl("flag_ChangesOnly", 1);
+    setFlagControl("flag_WriteStyle", 1);
     serviceControl<QPushButton>("search_interface")->click();
     const QString choice = serviceControl<QComboBox>("flag_currentInterface")->currentText();
     QVERIFY(choice == "2976 1 1 2 " || choice == "2976 1 1 3 ");
     chosen = boards[choice == "2976 1 1 2 " ? 0 : 1];
     other = boards[choice == "2976 1 1 2 " ? 1 : 0];
+    chosen->setReg(1, 0x02);
     chosen->setReg(9, 0x5C);
     chosen->setFault(EmuFault::Silent);
     boxes->clear();
@@ -172,9 +192,21 @@ void tst_responsiveness::init()
 
 void tst_responsiveness::cleanup()
 {
+    // What a failed case left running ends here, not in the next case.
+    if (window) {
+        window->serviceSettings()->stopPanel();
+        if (window->jobRunning() && window->currentJob())
+            window->currentJob()->stopRequested = true;
+        QTRY_VERIFY_WITH_TIMEOUT(!window->jobRunning(), 30000);
+    }
+    chosen = other = nullptr;
+}
+
+void tst_responsiveness::cleanupTestCase()
+{
     window.reset();
     boxes.reset();
-    chosen = other = nullptr;
+    boards.clear();
     testbed.reset();
     QDir::setCurrent(startDir);
     dir.reset();
@@ -420,9 +452,10 @@ void tst_responsiveness::panelTransferHoldsNoJob()
     QFETCH(bool, close);
     window->show();
     chosen->clearRecord();
+    const int requests = chosen->counters().requests;
     serviceControl<QSpinBox>("flag_RegisterNumber")->setValue(9);
     serviceControl<QPushButton>("ButtonReadRegister")->click();
-    QTRY_COMPARE_WITH_TIMEOUT(chosen->counters().requests, 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(chosen->counters().requests, requests + 1, 5000);
     QVERIFY(window->serviceSettings()->panelBusy());
     window->form().action_ICGUI->trigger();
     QPointer<clerk> running = window->currentJob();
