@@ -542,8 +542,14 @@ void MainClass::finishJob()
 void MainClass::shutDownJob()
 {
     repeatTimer.stop();
-    if (clerk *job = worker.data()) {
+    clerk *job = worker.data();
+    if (job)
         job->stopRequested = true;
+    // The panel's read or write goes too, quietly: a job waiting for its turn behind it sees
+    // its stop at once anyway.
+    if (serviceWindow)
+        serviceWindow->stopPanel();
+    if (job) {
         // Its result must not open a box while the windows close.
         job->disconnect(this);
         job->disconnect(progressBar);

@@ -105,7 +105,8 @@ private:
     // The two jobs that read a file chosen in the open dialog.
     void startFileLoad(int mode);
     void finishJob();
-    // Stops a running job, waits for its thread and drops its result. Used at the end.
+    // Stops a running job and the service window's panel transfer, waits for both and drops
+    // their results. Used at the end.
     void shutDownJob();
     // Backslashes become "/", lastDir the path's directory; returns the normalised path.
     QString takePath(const QString &chosen);

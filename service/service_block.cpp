@@ -6,7 +6,6 @@
 #include <QComboBox>
 #include <QListView>
 #include <QMessageBox>
-#include <QMutexLocker>
 #include <QSerialPortInfo>
 #include <QSpinBox>
 #include <QThread>
@@ -98,12 +97,20 @@ service_block::service_block(QWidget *parent) : QWidget(parent)
 
 service_block::~service_block()
 {
-    if (panelThread) {
-        panelStop = true; // a silent board must not hold up the end of the program
-        panelThread->wait();
-        delete panelThread;
-    }
+    stopPanel();
     delete ui;
+}
+
+void service_block::stopPanel()
+{
+    if (!panelThread)
+        return;
+    panelStop = true; // a silent board must not hold up the end of the program
+    panelThread->wait();
+    delete panelThread;
+    panelThread = nullptr;
+    ++panelRun; // its result, queued already or not, is dropped
+    showPanelWaiting(false);
 }
 
 int service_block::flag(const QString &key) const
@@ -129,10 +136,8 @@ void service_block::changeFlag(int val)
     else if (classIs(control, "QComboBox") || classIs(control, "QSpinBox"))
         serviceFlags.insert(key, val);
 
-    if (classIs(control, "QComboBox") && name.contains(QLatin1String("interfaceCheck"))) {
-        QMutexLocker lock(&link.linkMutex);
-        link.interfaceIndex = val;
-    }
+    if (classIs(control, "QComboBox") && name.contains(QLatin1String("interfaceCheck")))
+        link.setInterfaceIndex(val);
 
     if (name.contains(QLatin1String("flag_interfaceCheck"))) {
         switch (val) {
@@ -153,10 +158,8 @@ void service_block::changeFlag(int val)
     if (name.contains(QLatin1String("flag_currentInterface")))
         chooseDevice(ui->flag_currentInterface->currentText());
 
-    if (name.contains(QLatin1String("flag_speedCom"))) {
-        QMutexLocker lock(&link.linkMutex);
-        link.comSpeed = ui->flag_speedCom->currentText().toInt();
-    }
+    if (name.contains(QLatin1String("flag_speedCom")))
+        link.setComSpeed(ui->flag_speedCom->currentText().toInt());
 }
 
 void service_block::on_ButtonReadRegister_clicked()
@@ -177,12 +180,17 @@ void service_block::startPanelOperation(bool write)
     // A failed read shows this 0 as is: the link leaves the byte untouched.
     const uchar value = write ? valueOfBoxes() : 0;
     panelStop = false;
-    panelThread = QThread::create([this, write, number, value] {
+    const quint64 run = ++panelRun;
+    panelThread = QThread::create([this, run, write, number, value] {
         uchar byte = value;
         const bool done = write ? link.writeRegister(number, &byte, &panelStop)
                                 : link.readRegister(number, &byte, &panelStop);
         QMetaObject::invokeMethod(
-            this, [this, write, done, byte] { showPanelResult(write, done, byte); },
+            this,
+            [this, run, write, done, byte] {
+                if (run == panelRun)
+                    showPanelResult(write, done, byte);
+            },
             Qt::QueuedConnection);
     });
     showPanelWaiting(true);
@@ -251,21 +259,14 @@ void service_block::listSerialPorts(quint16 vendor)
         if (port.hasVendorIdentifier() && port.vendorIdentifier() == vendor)
             ports << port.portName();
     }
-    {
-        QMutexLocker lock(&link.linkMutex);
-        link.deviceNames = ports;
-        link.comSpeed = ui->flag_speedCom->currentText().toInt();
-    }
+    link.setDeviceNames(ports);
+    link.setComSpeed(ui->flag_speedCom->currentText().toInt());
     refillDeviceList();
 }
 
 void service_block::refillDeviceList()
 {
-    QStringList names;
-    {
-        QMutexLocker lock(&link.linkMutex);
-        names = link.deviceNames;
-    }
+    const QStringList names = link.deviceNames();
     // Clearing and the first insertion reach changeFlag and the device slot like a user's choice.
     QComboBox *devices = ui->flag_currentInterface;
     devices->clear();
@@ -276,9 +277,7 @@ void service_block::refillDeviceList()
 
 void service_block::chooseDevice(const QString &name)
 {
-    QMutexLocker lock(&link.linkMutex);
-    link.selectedDevice = name;
-    link.selectedDevice2 = name;
+    link.selectDevice(name);
 }
 
 uchar service_block::valueOfBoxes() const

@@ -21,11 +21,10 @@ class Ui_service_block;
 //
 // Threads: the window and every slot run on the GUI thread, the only writer of serviceFlags.
 // A transfer job takes its own copy with flagsSnapshot() while it is created on the GUI thread
-// and reads only that copy on its thread. The link serialises its operations itself; the
-// window holds link.linkMutex whenever it writes the link's choice members, and calls no
-// register operation on the GUI thread: the panel's read or write runs on a thread of its own
-// (waiting its turn behind a running job), the buttons stay disabled until its result is shown,
-// and the destructor stops and waits for it.
+// and reads only that copy on its thread. The link serialises its operations and guards its
+// choice itself; the window calls no register operation on the GUI thread: the panel's read or
+// write runs on a thread of its own (waiting its turn behind a running job), the buttons stay
+// disabled until its result is shown, and stopPanel() or the destructor stops and waits for it.
 class service_block : public QWidget
 {
     Q_OBJECT
@@ -40,6 +39,9 @@ public:
     QMap<QString, int> flagsSnapshot() const;
     // GUI thread: true from a click on the panel's "Read" or "Write" until its result is shown.
     bool panelBusy() const { return panelThread != nullptr; }
+    // GUI thread: stops the panel's read or write under way, waits for its thread and drops its
+    // result, so that no box shows; the buttons are enabled again. Nothing when none runs.
+    void stopPanel();
 
     QMap<QString, int> serviceFlags;
     usb_link link;
@@ -67,6 +69,8 @@ private:
 
     QThread *panelThread = nullptr; // the panel's operation under way; owned
     std::atomic<bool> panelStop{false};
+    quint64 panelRun = 0; // GUI thread: counts the panel's operations; a stopped one's result
+                          // carries an old count
 };
 
 #endif

@@ -76,29 +76,151 @@ int outcomeOf(const libusb_transfer *transfer)
 
 } // namespace
 
-// One open-to-close cycle of the board: opens and claims it when made, and undoes each step
-// the open took when it goes out of scope, whichever way the operation leaves.
+// One open-to-close cycle of the board: holds what it opened (the libusb session, the handle,
+// the claim) and undoes each of those steps when it goes out of scope, whichever way the
+// operation leaves. Its exchanges look at the operation's stop flag first.
 class usb_link::OpenBoard
 {
 public:
-    OpenBoard(usb_link &link, const std::atomic<bool> *stop) : link(link), opened(link.openDevice())
-    {
-        link.stopFlag = stop;
-    }
-    ~OpenBoard()
-    {
-        link.stopFlag = nullptr;
-        link.closeDevice();
-    }
+    OpenBoard(usb_link &link, const std::atomic<bool> *stop)
+        : link(link), stop(stop), timeoutMs(link.transferTimeoutMs.load()), opened(openDevice())
+    {}
+    ~OpenBoard() { closeDevice(); }
     OpenBoard(const OpenBoard &) = delete;
     OpenBoard &operator=(const OpenBoard &) = delete;
 
     bool isOpen() const { return opened; }
+    bool stopped() const { return stop && stop->load(); }
+
+    // One request and its reply; true when the request went out whole and at least
+    // replyNeeded bytes came back. A stop set before it sends nothing.
+    bool exchange(uchar *request, int length, uchar *reply, int replyNeeded);
 
 private:
+    // Records each step it takes, for closeDevice to undo in reverse order.
+    bool openDevice();
+    void closeDevice();
+    // Bytes moved, or a negative libusb error code when the transfer failed, timed out or was
+    // cancelled by a stop.
+    int bulkOut(uchar *data, int length);
+    int bulkIn(uchar *data, int length);
+    int bulk(uchar endpoint, uchar *data, int length);
+
     usb_link &link;
+    const std::atomic<bool> *const stop;
+    const unsigned int timeoutMs;
+    bool libusbStarted = false;
+    libusb_device_handle *handle = nullptr;
+    bool claimed = false;
     const bool opened;
 };
+
+bool usb_link::OpenBoard::openDevice()
+{
+    if (stopped() || libusb_init(nullptr) != 0)
+        return false;
+    libusbStarted = true;
+    DeviceList list;
+    if (!list.listed())
+        return false;
+
+    const QString choice = link.selectedDevice();
+    libusb_device *chosen = nullptr;
+    libusb_device *onlyBoard = nullptr;
+    int boards = 0;
+    for (ssize_t i = 0; i < list.size(); ++i) {
+        libusb_device_descriptor descriptor;
+        if (libusb_get_device_descriptor(list.at(i), &descriptor) != 0)
+            return false; // an unreadable device fails the open, even after the choice was seen
+        if (descriptor.idVendor != BoardVendor)
+            continue;
+        ++boards;
+        onlyBoard = list.at(i);
+        if (deviceName(list.at(i), descriptor.idVendor, descriptor.idProduct) == choice)
+            chosen = list.at(i);
+    }
+    if (!chosen && boards == 1)
+        chosen = onlyBoard; // a board plugged in again under a new address is still the board
+    if (!chosen) {
+        QMutexLocker lock(&link.choiceMutex);
+        link.status = QStringLiteral("Refresh device list");
+        return false;
+    }
+    if (libusb_open(chosen, &handle) != 0)
+        handle = nullptr;
+    list.release(); // the open handle keeps its own reference
+    if (!handle)
+        return false;
+
+    // A failed detach shows up as a refused claim.
+    if (libusb_kernel_driver_active(handle, BoardInterface) == 1)
+        libusb_detach_kernel_driver(handle, BoardInterface);
+    claimed = libusb_claim_interface(handle, BoardInterface) == 0;
+    return claimed;
+}
+
+void usb_link::OpenBoard::closeDevice()
+{
+    if (claimed)
+        libusb_release_interface(handle, BoardInterface);
+    claimed = false;
+    if (handle)
+        libusb_close(handle);
+    handle = nullptr;
+    if (libusbStarted)
+        libusb_exit(nullptr);
+    libusbStarted = false;
+}
+
+int usb_link::OpenBoard::bulkOut(uchar *data, int length)
+{
+    return bulk(RequestEndpoint, data, length);
+}
+
+int usb_link::OpenBoard::bulkIn(uchar *data, int length)
+{
+    return bulk(ReplyEndpoint, data, length);
+}
+
+int usb_link::OpenBoard::bulk(uchar endpoint, uchar *data, int length)
+{
+    // Asynchronous, as only a submitted transfer can be cancelled when a stop comes.
+    libusb_transfer *transfer = libusb_alloc_transfer(0);
+    if (!transfer)
+        return LIBUSB_ERROR_NO_MEM;
+    int completed = 0;
+    libusb_fill_bulk_transfer(transfer, handle, endpoint, data, length, transferDone, &completed,
+                              timeoutMs);
+    int result = libusb_submit_transfer(transfer);
+    if (result == 0) {
+        bool cancelled = false;
+        while (!completed) {
+            timeval wait{0, StopPollMs * 1000};
+            const int events = libusb_handle_events_timeout_completed(nullptr, &wait, &completed);
+            if (completed || cancelled)
+                continue;
+            // A failing event loop would never see the completion: libusb's own synchronous
+            // call cancels then too.
+            const bool broken = events < 0 && events != LIBUSB_ERROR_INTERRUPTED;
+            if (broken || stopped()) {
+                libusb_cancel_transfer(transfer); // the transfer then completes, cancelled
+                cancelled = true;
+            }
+        }
+        result = outcomeOf(transfer);
+    }
+    libusb_free_transfer(transfer);
+    return result;
+}
+
+bool usb_link::OpenBoard::exchange(uchar *request, int length, uchar *reply, int replyNeeded)
+{
+    if (stopped() || bulkOut(request, length) != length)
+        return false;
+    std::memset(reply, 0, size_t(length));
+    // A reply that stops short of a value the host takes would hand back zeros as values.
+    return bulkIn(reply, length) >= replyNeeded;
+}
 
 usb_link::usb_link() = default;
 
@@ -130,121 +252,69 @@ bool usb_link::searchDevices()
         list.release();
         libusb_exit(nullptr);
     }
-    QMutexLocker lock(&linkMutex);
-    deviceNames = found;
+    setDeviceNames(found);
     return listed;
 }
 
-bool usb_link::openDevice()
+int usb_link::interfaceIndex() const
 {
-    handle = nullptr;
-    if (libusb_init(nullptr) != 0)
-        return false;
-    libusbStarted = true;
-    DeviceList list;
-    if (!list.listed())
-        return false;
-
-    QString choice;
-    {
-        QMutexLocker lock(&linkMutex);
-        choice = selectedDevice;
-    }
-    libusb_device *chosen = nullptr;
-    libusb_device *onlyBoard = nullptr;
-    int boards = 0;
-    for (ssize_t i = 0; i < list.size(); ++i) {
-        libusb_device_descriptor descriptor;
-        if (libusb_get_device_descriptor(list.at(i), &descriptor) != 0)
-            return false; // an unreadable device fails the open, even after the choice was seen
-        if (descriptor.idVendor != BoardVendor)
-            continue;
-        ++boards;
-        onlyBoard = list.at(i);
-        if (deviceName(list.at(i), descriptor.idVendor, descriptor.idProduct) == choice)
-            chosen = list.at(i);
-    }
-    if (!chosen && boards == 1)
-        chosen = onlyBoard; // a board plugged in again under a new address is still the board
-    if (!chosen) {
-        QMutexLocker lock(&linkMutex);
-        statusText = QStringLiteral("Refresh device list");
-        return false;
-    }
-    if (libusb_open(chosen, &handle) != 0)
-        handle = nullptr;
-    list.release(); // the open handle keeps its own reference
-    if (!handle)
-        return false;
-
-    // A failed detach shows up as a refused claim.
-    if (libusb_kernel_driver_active(handle, BoardInterface) == 1)
-        libusb_detach_kernel_driver(handle, BoardInterface);
-    claimed = libusb_claim_interface(handle, BoardInterface) == 0;
-    return claimed;
+    QMutexLocker lock(&choiceMutex);
+    return interface;
 }
 
-void usb_link::closeDevice()
+void usb_link::setInterfaceIndex(int index)
 {
-    if (claimed)
-        libusb_release_interface(handle, BoardInterface);
-    claimed = false;
-    if (handle)
-        libusb_close(handle);
-    handle = nullptr;
-    if (libusbStarted)
-        libusb_exit(nullptr);
-    libusbStarted = false;
+    QMutexLocker lock(&choiceMutex);
+    interface = index;
 }
 
-int usb_link::bulkOut(uchar *data, int length)
+QString usb_link::selectedDevice() const
 {
-    return bulk(RequestEndpoint, data, length);
+    QMutexLocker lock(&choiceMutex);
+    return chosen;
 }
 
-int usb_link::bulkIn(uchar *data, int length)
+QString usb_link::selectedDevice2() const
 {
-    return bulk(ReplyEndpoint, data, length);
+    QMutexLocker lock(&choiceMutex);
+    return chosen2;
 }
 
-int usb_link::bulk(uchar endpoint, uchar *data, int length)
+void usb_link::selectDevice(const QString &name)
 {
-    // Asynchronous, as only a submitted transfer can be cancelled when a stop comes.
-    libusb_transfer *transfer = libusb_alloc_transfer(0);
-    if (!transfer)
-        return LIBUSB_ERROR_NO_MEM;
-    int completed = 0;
-    libusb_fill_bulk_transfer(transfer, handle, endpoint, data, length, transferDone, &completed,
-                              transferTimeoutMs);
-    int result = libusb_submit_transfer(transfer);
-    if (result == 0) {
-        bool cancelled = false;
-        while (!completed) {
-            timeval wait{0, StopPollMs * 1000};
-            const int events = libusb_handle_events_timeout_completed(nullptr, &wait, &completed);
-            if (completed || cancelled)
-                continue;
-            // A failing event loop would never see the completion: libusb's own synchronous
-            // call cancels then too.
-            const bool broken = events < 0 && events != LIBUSB_ERROR_INTERRUPTED;
-            if (broken || (stopFlag && stopFlag->load())) {
-                libusb_cancel_transfer(transfer); // the transfer then completes, cancelled
-                cancelled = true;
-            }
-        }
-        result = outcomeOf(transfer);
-    }
-    libusb_free_transfer(transfer);
-    return result;
+    QMutexLocker lock(&choiceMutex);
+    chosen = name;
+    chosen2 = name;
 }
 
-bool usb_link::exchange(uchar *request, int length, uchar *reply, int replyNeeded)
+QStringList usb_link::deviceNames() const
 {
-    if (bulkOut(request, length) != length)
-        return false;
-    std::memset(reply, 0, size_t(length));
-    // A reply that stops short of a value the host takes would hand back zeros as values.
-    return bulkIn(reply, length) >= replyNeeded;
+    QMutexLocker lock(&choiceMutex);
+    return names;
+}
+
+void usb_link::setDeviceNames(const QStringList &list)
+{
+    QMutexLocker lock(&choiceMutex);
+    names = list;
+}
+
+int usb_link::comSpeed() const
+{
+    QMutexLocker lock(&choiceMutex);
+    return speed;
+}
+
+void usb_link::setComSpeed(int value)
+{
+    QMutexLocker lock(&choiceMutex);
+    speed = value;
+}
+
+QString usb_link::statusText() const
+{
+    QMutexLocker lock(&choiceMutex);
+    return status;
 }
 
 bool usb_link::entriesAddressable(int count, const uchar *entries) const
@@ -258,7 +328,7 @@ bool usb_link::entriesAddressable(int count, const uchar *entries) const
     return true;
 }
 
-bool usb_link::runList(bool read, int count, const uchar *entries, uchar *values)
+bool usb_link::runList(OpenBoard &board, bool read, int count, const uchar *entries, uchar *values)
 {
     const int perPacket = (packetSize - 2) / EntryBytes;
     std::vector<uchar> request(static_cast<size_t>(packetSize)), reply(request.size());
@@ -275,7 +345,7 @@ bool usb_link::runList(bool read, int count, const uchar *entries, uchar *values
             request[4 + EntryBytes * j] = read ? 0 : entry[2];
         }
         const int length = 2 + EntryBytes * k;
-        if (!exchange(request.data(), length, reply.data(), read && k > 0 ? length : 0))
+        if (!board.exchange(request.data(), length, reply.data(), read && k > 0 ? length : 0))
             return false;
         if (read)
             for (int j = 0; j < k; ++j)
@@ -286,7 +356,7 @@ bool usb_link::runList(bool read, int count, const uchar *entries, uchar *values
     }
 }
 
-bool usb_link::runBlock(bool read, int first, int count, uchar *values)
+bool usb_link::runBlock(OpenBoard &board, bool read, int first, int count, uchar *values)
 {
     const int perPacket = packetSize - 4;
     std::vector<uchar> request(static_cast<size_t>(packetSize)), reply(request.size());
@@ -301,7 +371,7 @@ bool usb_link::runBlock(bool read, int first, int count, uchar *values)
         for (int i = 0; i < m; ++i)
             request[size_t(4 + i)] = read ? 0 : values[done + i];
         const int length = 4 + m;
-        if (!exchange(request.data(), length, reply.data(), read ? length : 0))
+        if (!board.exchange(request.data(), length, reply.data(), read ? length : 0))
             return false;
         if (read)
             std::copy_n(reply.begin() + 4, m, values + done);
@@ -310,28 +380,44 @@ bool usb_link::runBlock(bool read, int first, int count, uchar *values)
     return true;
 }
 
+bool usb_link::takeTurn(const std::atomic<bool> *stop)
+{
+    if (!stop) {
+        transferMutex.lock();
+        return true;
+    }
+    // A transfer of another caller may wait seconds for a silent board.
+    while (!stop->load()) {
+        if (transferMutex.tryLock(StopPollMs))
+            return true;
+    }
+    return false;
+}
+
 template <typename Exchanges>
 bool usb_link::runOperation(const std::atomic<bool> *stop, Exchanges exchanges)
 {
+    // Index 3 refuses like every other: pretending to transfer would let a job report success.
+    if (interfaceIndex() != 0 || !takeTurn(stop))
+        return false;
+    // Gives the turn back after the board, made below it, has been closed.
+    struct Turn
     {
-        QMutexLocker lock(&linkMutex);
-        // Index 3 refuses like every other: pretending to transfer would let a job report success.
-        if (interfaceIndex != 0)
-            return false;
-    }
-    QMutexLocker turn(&transferMutex);
-    const OpenBoard board(*this, stop);
-    return board.isOpen() && exchanges();
+        QMutex &mutex;
+        ~Turn() { mutex.unlock(); }
+    } turn{transferMutex};
+    OpenBoard board(*this, stop);
+    return board.isOpen() && exchanges(board);
 }
 
 bool usb_link::readRegister(int address, uchar *value, const std::atomic<bool> *stop)
 {
     if (!value || !addressable(address, 1))
         return false;
-    return runOperation(stop, [&] {
+    return runOperation(stop, [&](OpenBoard &board) {
         uchar request[5] = {command, 3, uchar((address >> 8) | readFlag), uchar(address & 0xFF), 0};
         uchar reply[5];
-        if (!exchange(request, 5, reply, 5))
+        if (!board.exchange(request, 5, reply, 5))
             return false;
         *value = reply[4];
         return true;
@@ -342,11 +428,11 @@ bool usb_link::writeRegister(int address, uchar *value, const std::atomic<bool> 
 {
     if (!value || !addressable(address, 1))
         return false;
-    return runOperation(stop, [&] {
+    return runOperation(stop, [&](OpenBoard &board) {
         uchar request[5] = {command, 3, uchar((address >> 8) | writeFlag), uchar(address & 0xFF),
                             *value};
         uchar reply[5];
-        return exchange(request, 5, reply, 0);
+        return board.exchange(request, 5, reply, 0);
     });
 }
 
@@ -354,9 +440,9 @@ bool usb_link::readRegisterList(int count, uchar *entries, const std::atomic<boo
 {
     if (!entriesAddressable(count, entries))
         return false;
-    return runOperation(stop, [&] {
+    return runOperation(stop, [&](OpenBoard &board) {
         std::vector<uchar> values(static_cast<size_t>(count));
-        if (!runList(true, count, entries, values.data()))
+        if (!runList(board, true, count, entries, values.data()))
             return false;
         for (int i = 0; i < count; ++i)
             entries[i * EntryBytes + 2] = values[size_t(i)];
@@ -368,16 +454,17 @@ bool usb_link::writeRegisterList(int count, uchar *entries, const std::atomic<bo
 {
     if (!entriesAddressable(count, entries))
         return false;
-    return runOperation(stop, [&] { return runList(false, count, entries, nullptr); });
+    return runOperation(
+        stop, [&](OpenBoard &board) { return runList(board, false, count, entries, nullptr); });
 }
 
 bool usb_link::readBlock(int first, int count, uchar *values, const std::atomic<bool> *stop)
 {
     if (!addressable(first, count) || (count > 0 && !values) || packetSize < 5)
         return false;
-    return runOperation(stop, [&] {
+    return runOperation(stop, [&](OpenBoard &board) {
         std::vector<uchar> read(static_cast<size_t>(count));
-        if (!runBlock(true, first, count, read.data()))
+        if (!runBlock(board, true, first, count, read.data()))
             return false;
         std::copy(read.begin(), read.end(), values);
         return true;
@@ -388,5 +475,6 @@ bool usb_link::writeBlock(int first, int count, uchar *values, const std::atomic
 {
     if (!addressable(first, count) || (count > 0 && !values) || packetSize < 5)
         return false;
-    return runOperation(stop, [&] { return runBlock(false, first, count, values); });
+    return runOperation(
+        stop, [&](OpenBoard &board) { return runBlock(board, false, first, count, values); });
 }

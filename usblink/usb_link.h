@@ -8,7 +8,6 @@
 #include <QStringList>
 
 struct libusb_device;
-struct libusb_device_handle;
 
 // The link to the evaluation board: any USB device of vendor 0x2976, interface 0, bulk
 // endpoints 0x02 (requests) and 0x81 (replies). Every register operation starts libusb (default
@@ -21,20 +20,19 @@ struct libusb_device_handle;
 // Addresses run from 0 to 0x3FFF; a register beyond that, a negative count or a missing buffer
 // fails before anything is sent. Only interface index 0 transfers.
 //
-// Stops: each register operation takes an optional stop flag (a job's stopRequested). A
-// transfer that still waits for the board once the flag is set is cancelled within
-// StopPollMs, and the operation fails; a transfer the board has answered completes as usual,
-// so a stop that was already set lets a board that answers finish the operation.
+// Stops: each register operation takes an optional stop flag (a job's stopRequested). Once the
+// flag is set the operation makes no further exchange: waiting for its turn, before the open
+// and before every request it fails instead, and a transfer that still waits for the board is
+// cancelled within StopPollMs. A stop therefore never lets another packet out, answered board
+// or not; only the request already on its way when the flag was set may still reach the board.
 //
 // Threads: used from the GUI thread (service window: search, choices) and from worker threads
 // (transfer jobs, the service window's register panel) at the same time. The register
-// operations serialise among themselves on a private lock that each holds for its whole
-// open-to-close cycle; the search lists the devices without it and never waits for a transfer.
-// linkMutex guards the choice and status members (interfaceIndex, selectedDevice,
-// selectedDevice2, deviceNames, comSpeed, statusText) and is held only for a copy or a store,
-// never across a transfer, so the GUI thread may take it at any time. Code that reads or writes
-// those members while another thread may use the link holds linkMutex (never while calling an
-// operation: the mutex is not recursive).
+// operations take turns on a private lock that each holds for its whole open-to-close cycle;
+// an operation waiting for its turn notices its stop flag. The choice and status (interface
+// index, chosen device, device names, serial speed, status text) sit behind a second private
+// lock that is held only for a copy or a store, never across a transfer, so their calls below
+// answer at once from any thread, also while an operation waits for the board.
 class usb_link
 {
 public:
@@ -44,9 +42,9 @@ public:
     usb_link(const usb_link &) = delete;
     usb_link &operator=(const usb_link &) = delete;
 
-    // Rebuilds deviceNames from the attached boards, in libusb's order. False only when libusb
-    // cannot start or list the devices (the list is then empty). Any thread, also while an
-    // operation runs: it takes linkMutex only to store the list.
+    // Rebuilds the device names from the attached boards, in libusb's order. False only when
+    // libusb cannot start or list the devices (the list is then empty). Any thread, also while
+    // an operation runs.
     bool searchDevices();
 
     // stop: see Stops above; nullptr runs the operation to its end.
@@ -60,59 +58,58 @@ public:
     bool readBlock(int first, int count, uchar *values, const std::atomic<bool> *stop = nullptr);
     bool writeBlock(int first, int count, uchar *values, const std::atomic<bool> *stop = nullptr);
 
+    // Choice and status, any thread. Interface 0 "Atmel" (the USB board) is the only one that
+    // transfers.
+    int interfaceIndex() const;
+    void setInterfaceIndex(int index);
+    // The chosen device name; the second copy is the service window's and nothing reads it.
+    QString selectedDevice() const;
+    QString selectedDevice2() const;
+    void selectDevice(const QString &name);
+    QStringList deviceNames() const;
+    void setDeviceNames(const QStringList &names); // the service window's serial-port list
+    int comSpeed() const;                          // the service window's; the link never reads it
+    void setComSpeed(int speed);
+    // "Refresh device list" once an open found no board it could choose; nothing clears it.
+    QString statusText() const;
+
     uchar command = 0x15;
     uchar writeFlag = 0x00;
     uchar readFlag = 0x80;
     uchar autoIncFlag = 0x40;
     qint8 addressWidth = 2;
     qint8 packetSize = 32;
-    QStringList deviceNames;
-    QString statusText; // "Refresh device list" once an open found no board it could choose
-    QString selectedDevice;
-    libusb_device_handle *handle = nullptr; // open only inside one operation
-    int interfaceIndex = 0; // 0 "Atmel" (the USB board) is the only one that transfers
-    int comSpeed = 0;       // kept for the service window; the link never reads it
-    QString selectedDevice2;
 
     // Per bulk transfer, in milliseconds. Tests shorten it so a silent board fails quickly.
-    unsigned int transferTimeoutMs = 5000;
-    // Longest a stop waits for the transfer in flight to notice it.
+    std::atomic<unsigned int> transferTimeoutMs{5000};
+    // Longest a stop waits for the transfer in flight, or for the turn, to notice it.
     static constexpr int StopPollMs = 20;
-
-    QMutex linkMutex;
 
 private:
     class OpenBoard;
 
-    // The operation's body: refuses other interfaces, then holds transferMutex around one
-    // open-to-close cycle of the board that makes the exchanges.
+    // The operation's body: refuses other interfaces, then waits for its turn and holds it
+    // around one open-to-close cycle of the board that makes the exchanges.
     template <typename Exchanges>
     bool runOperation(const std::atomic<bool> *stop, Exchanges exchanges);
+    // False when the stop came first.
+    bool takeTurn(const std::atomic<bool> *stop);
 
-    // The caller holds transferMutex for these. openDevice records each step it takes;
-    // closeDevice undoes the recorded ones, in reverse order.
-    bool openDevice();
-    void closeDevice();
-    // Bytes moved, or a negative libusb error code when the transfer failed, timed out or was
-    // cancelled by a stop.
-    int bulkOut(uchar *data, int length);
-    int bulkIn(uchar *data, int length);
-    int bulk(uchar endpoint, uchar *data, int length);
-
-    // One request and its reply; true when the request went out whole and at least
-    // replyNeeded bytes came back.
-    bool exchange(uchar *request, int length, uchar *reply, int replyNeeded);
     // values receives the read values; nullptr for a write.
-    bool runList(bool read, int count, const uchar *entries, uchar *values);
-    bool runBlock(bool read, int first, int count, uchar *values);
+    bool runList(OpenBoard &board, bool read, int count, const uchar *entries, uchar *values);
+    bool runBlock(OpenBoard &board, bool read, int first, int count, uchar *values);
     bool entriesAddressable(int count, const uchar *entries) const;
     static QString deviceName(libusb_device *device, quint16 vendor, quint16 product);
 
-    QMutex transferMutex;
-    // Of the operation under way; under transferMutex.
-    const std::atomic<bool> *stopFlag = nullptr;
-    bool libusbStarted = false;
-    bool claimed = false;
+    QMutex transferMutex; // the turn: one open-to-close cycle at a time
+
+    mutable QMutex choiceMutex; // guards the members below, held for a copy or a store only
+    QStringList names;
+    QString status;
+    QString chosen;
+    QString chosen2;
+    int interface = 0;
+    int speed = 0;
 };
 
 #endif

@@ -2,7 +2,6 @@
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QMutexLocker>
 #include <QTextStream>
 #include <QVector>
 
@@ -84,11 +83,7 @@ QString clerk::failureText(const QString &text) const
 
 QString clerk::linkFailureText()
 {
-    QString status;
-    {
-        QMutexLocker lock(&service->link.linkMutex);
-        status = service->link.statusText;
-    }
+    const QString status = service->link.statusText();
     return status.isEmpty() ? tr("Interface error 5 ") : status;
 }
 
@@ -104,10 +99,16 @@ void clerk::run()
         return;
     }
 
-    // A read that fails (no board, another interface) lets every job go on.
+    // A read that fails (no board, another interface) lets every job go on; a stop during the
+    // check ends the job before it sends anything more. The GUI-to-file job sends nothing and
+    // never stops.
     uchar release = 0;
-    if (service->link.readRegister(ReleaseRegister, &release, &stopRequested) && mode <= ICFILE
-        && (release & ReleaseMask) == WrongRelease) {
+    const bool checked = service->link.readRegister(ReleaseRegister, &release, &stopRequested);
+    if (stopRequested.load() && mode != GUIFILE) {
+        emit error_mess(tr("Interrupted"));
+        return;
+    }
+    if (checked && mode <= ICFILE && (release & ReleaseMask) == WrongRelease) {
         emit error_mess(QStringLiteral("Incorrect chip"));
         return;
     }
@@ -290,10 +291,12 @@ void clerk::fileToIc()
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return finish(tr(".hex file is not available"));
     QTextStream in(&file);
-    const ChipWork work = readChipWork(in, maps, flag("ConfigCheck") != 0);
+    const ChipWork work = readChipWork(in, maps, flag("ConfigCheck") != 0, stopRequested);
     const bool readFailed = in.status() != QTextStream::Ok || file.error() != QFileDevice::NoError;
     file.close();
     parseOk = work.parseOk;
+    if (work.interrupted)
+        return finish(tr("Interrupted"));
     if (work.unknownMap)
         return finish(tr("RegMap name is incorrect\nor not exist"));
     if (readFailed) // half a file would write half a map

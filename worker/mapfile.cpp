@@ -243,12 +243,18 @@ void applyGuiLoad(const GuiLoad &load, const QMap<QString, mapshow *> &maps)
     }
 }
 
-ChipWork readChipWork(QTextStream &in, const QMap<QString, mapshow *> &maps, bool configCheck)
+ChipWork readChipWork(QTextStream &in, const QMap<QString, mapshow *> &maps, bool configCheck,
+                      const std::atomic<bool> &stop)
 {
     ChipWork work;
     MapLineSource lines(in);
     QString line;
     while (lines.next(&line)) {
+        if (stop.load()) {
+            work = ChipWork();
+            work.interrupted = true;
+            return work;
+        }
         const MapLine parsed = parseMapLine(std::move(line));
         if (parsed.kind == MapLine::Header) {
             if (configCheck && !maps.contains(parsed.mapName)) {

@@ -105,14 +105,17 @@ void applyGuiLoad(const GuiLoad &load, const QMap<QString, mapshow *> &maps);
 // (number -1, value 0) for every accepted header.
 struct ChipWork
 {
-    bool unknownMap = false; // a header named no map while configCheck was on; nothing listed
+    bool unknownMap = false;  // a header named no map while configCheck was on; nothing listed
+    bool interrupted = false; // the stop came while the file was read; nothing listed
     QVector<qint32> numbers;
     QVector<uchar> values;
     bool parseOk = true;
 };
 
 // Reads a whole map file for the chip. Register numbers above HighestChipAddress are dropped.
-ChipWork readChipWork(QTextStream &in, const QMap<QString, mapshow *> &maps, bool configCheck);
+// The stop flag is polled at every line.
+ChipWork readChipWork(QTextStream &in, const QMap<QString, mapshow *> &maps, bool configCheck,
+                      const std::atomic<bool> &stop);
 
 // Writes a map file so that no failure loses what the file held. A replacing save goes to a
 // temporary file that takes the old one's place only once all of it was written (QSaveFile);

@@ -14,7 +14,7 @@ int main(int argc, char **argv)
     usb_link link;
     if (!link.searchDevices())
         return 3;
-    for (const QString &name : link.deviceNames)
+    for (const QString &name : link.deviceNames())
         std::printf("device \"%s\"\n", qPrintable(name));
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--read") == 0 && i + 1 < argc) {

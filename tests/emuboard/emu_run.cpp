@@ -3,9 +3,9 @@
 //   emu-run [--boards N] [--kernel-driver] [--load MAP.hex] [--dump MAP.hex] [--] PROGRAM [ARGS]
 //
 // The program inherits the preload and the testbed, so its own libusb finds the boards. The
-// exit status is the program's. On SIGINT, SIGQUIT, SIGTERM (as `timeout` sends) or SIGHUP it
-// waits for the program, which gets the signal too, then prints the summary and removes the
-// testbed as usual.
+// exit status is the program's. On SIGINT, SIGQUIT, SIGTERM (as `timeout` sends) or SIGHUP,
+// sent to this process or to its process group, it waits for the program, which gets the
+// signal too, then prints the summary and removes the testbed as usual.
 
 #include "emuboard.h"
 
@@ -42,12 +42,16 @@ std::atomic<int> stopSignal{0};
 static_assert(std::atomic<pid_t>::is_always_lock_free && std::atomic<int>::is_always_lock_free,
               "used in a signal handler");
 
-// SIGTERM and SIGHUP are often sent to this process alone (kill, a closed terminal's shell):
-// the program gets them passed on, and we stay to remove the testbed after it.
-void passOn(int signal)
+// A stop signal is often sent to this process alone (kill, `timeout`, a closed terminal's
+// shell): the program gets it passed on, and we stay to remove the testbed after it. Ctrl-C and
+// Ctrl-\ come from the terminal to the whole process group, the program included, so those
+// are not sent a second time.
+void passOn(int signal, siginfo_t *info, void *)
 {
     int none = 0;
     stopSignal.compare_exchange_strong(none, signal);
+    if (info && info->si_code == SI_KERNEL && (signal == SIGINT || signal == SIGQUIT))
+        return;
     const pid_t child = childPid.load();
     if (child > 0)
         kill(child, signal);
@@ -57,9 +61,10 @@ void catchStopSignals()
 {
     struct sigaction action;
     std::memset(&action, 0, sizeof action);
-    action.sa_handler = passOn;
+    action.sa_sigaction = passOn;
+    action.sa_flags = SA_SIGINFO;
     sigemptyset(&action.sa_mask);
-    for (int signal : {SIGTERM, SIGHUP})
+    for (int signal : {SIGINT, SIGQUIT, SIGTERM, SIGHUP})
         sigaction(signal, &action, nullptr);
 }
 
@@ -203,10 +208,7 @@ int main(int argc, char **argv)
         if (!loadPath.empty() && !loadMap(loadPath, *boards.front()))
             return 2;
 
-        // Ctrl-C reaches the program too; we stay to clean the testbed up after it. An ignored
-        // signal stays ignored across exec, so the program gets the defaults back.
-        std::signal(SIGINT, SIG_IGN);
-        std::signal(SIGQUIT, SIG_IGN);
+        // The program starts with the default actions, whatever this process inherited.
         posix_spawnattr_t attributes;
         posix_spawnattr_init(&attributes);
         sigset_t restored;

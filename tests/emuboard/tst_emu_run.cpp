@@ -147,10 +147,12 @@ void tst_emu_run::stopSignalsCleanUp_data()
     QTest::newRow("SIGTERM to runner and program, as timeout") << int(SIGTERM) << true;
     QTest::newRow("SIGHUP to the runner") << int(SIGHUP) << false;
     QTest::newRow("SIGHUP to runner and program") << int(SIGHUP) << true;
+    QTest::newRow("SIGINT to the runner") << int(SIGINT) << false;
+    QTest::newRow("SIGINT to runner and program, as Ctrl-C") << int(SIGINT) << true;
 }
 
-// Ended by a signal other than Ctrl-C, the runner still ends its program, removes the testbed
-// directory and prints the board summary.
+// Ended by a stop signal, sent to it alone or to its process group, the runner still ends its
+// program, removes the testbed directory and prints the board summary.
 void tst_emu_run::stopSignalsCleanUp()
 {
     QFETCH(int, signal);

@@ -63,8 +63,10 @@ class tst_transfers : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
+    void cleanupTestCase();
 
     void readRefreshesEveryWindow();
     void writeSendsChangedRegistersThenReadsBack();
@@ -94,17 +96,15 @@ private:
     std::unique_ptr<TestWindow> window;
     mapshow *map = nullptr;
     QVector<uchar> defaults;
+    QMap<QString, int> startFlags; // the settings as the window set started with them
 };
 
-void tst_transfers::init()
+void tst_transfers::initTestCase()
 {
     startDir = QDir::currentPath();
     dir = std::make_unique<QTemporaryDir>();
     QVERIFY(dir->isValid());
     QVERIFY(QDir::setCurrent(dir->path()));
-    testbed = std::make_unique<EmuTestbed>();
-    board = &testbed->addBoard();
-
     defaults = QVector<uchar>(107, 0);
     defaults[7] = 0x65; // Fx 26000 kHz
     defaults[8] = 0x90;
@@ -113,8 +113,31 @@ void tst_transfers::init()
     defaults[15] = 0x04;
     defaults[63] = 0x82;
     QVERIFY(writeMapFile("default.hex", defaults));
-
     boxes = std::make_unique<MessageBoxCloser>();
+}
+
+// A fresh board for every case. The window set is built anew for the cases that start from
+// the state right after start-up; the others, which only compare before and after, share one,
+// as building it is most of a case's cost under the sanitizers.
+void tst_transfers::init()
+{
+    static const QStringList sharing{"failures", "secondTriggerInterrupts", "repeatedReading",
+                                     "pauseOfRepeatedReading", "closingStopsRunningJob"};
+    testbed = std::make_unique<EmuTestbed>();
+    board = &testbed->addBoard();
+    const bool shared = sharing.contains(QString::fromLatin1(QTest::currentTestFunction()));
+    if (window && shared) {
+        for (auto it = startFlags.cbegin(); it != startFlags.cend(); ++it)
+            setFlagControl(qPrintable(QStringLiteral("flag_") + it.key()), it.value());
+        window->form().action_ICGUI->setChecked(false);
+        window->answer.clear();
+        window->openCaptions.clear();
+        window->saveCaptions.clear();
+        boxes->clear();
+        return;
+    }
+    window.reset();
+    boxes->clear();
     window = std::make_unique<TestWindow>();
     // a vanished board must not hold a test for five seconds per transfer
     window->serviceSettings()->link.transferTimeoutMs = 500;
@@ -122,15 +145,29 @@ void tst_transfers::init()
     QVERIFY(map);
     waitIdle();
     QCOMPARE(boxes->texts(), QStringList());
+    startFlags.clear();
+    for (const char *key : {"ReadStyle", "WriteStyle", "ChangesOnly", "InteractiveRefresh",
+                            "RepeatRead", "AutoPause"})
+        startFlags.insert(QString::fromLatin1(key),
+                          window->serviceSettings()->flag(QString::fromLatin1(key)));
 }
 
 void tst_transfers::cleanup()
 {
+    if (window) {
+        if (window->jobRunning() && window->currentJob())
+            window->currentJob()->stopRequested = true; // what a failed case left running
+        waitIdle();
+    }
+    board = nullptr;
+    testbed.reset();
+}
+
+void tst_transfers::cleanupTestCase()
+{
     window.reset();
     map = nullptr;
     boxes.reset();
-    board = nullptr;
-    testbed.reset();
     QDir::setCurrent(startDir);
     dir.reset();
 }
@@ -450,7 +487,8 @@ void tst_transfers::repeatedReading()
     setFlagControl("flag_RepeatRead", 1);
     setFlagControl("flag_AutoPause", 0);
     int reads = 0;
-    connect(window->progressBar, &QProgressBar::valueChanged, this, [&reads](int value) {
+    QObject scope; // the connection goes with the case's locals; the window may stay
+    connect(window->progressBar, &QProgressBar::valueChanged, &scope, [&reads](int value) {
         if (value == 75)
             ++reads;
     });
@@ -458,7 +496,7 @@ void tst_transfers::repeatedReading()
     QTRY_VERIFY_WITH_TIMEOUT(reads >= 3, 20000);
     QVERIFY(window->form().action_ICGUI->isChecked());
 
-    // The user unchecks the action: the cycle ends after the job under way, if any.
+    // The user unchecks the action: the cycle ends, the job under way, if any, is stopped.
     window->form().action_ICGUI->trigger();
     QVERIFY(!window->form().action_ICGUI->isChecked());
     waitIdle();
@@ -469,7 +507,9 @@ void tst_transfers::repeatedReading()
     QVERIFY(!window->jobRunning());
     QCOMPARE(reads, done);
     QCOMPARE(board->counters().claims, claims);
-    QCOMPARE(boxes->texts(), QStringList());
+    // "Interrupted" when the uncheck found a read under way rather than the pause between two
+    QVERIFY2(boxes->texts().isEmpty() || boxes->texts() == QStringList{"Interrupted"},
+             qPrintable(boxes->texts().join(", ")));
 }
 
 void tst_transfers::pauseOfRepeatedReading()
@@ -483,7 +523,8 @@ void tst_transfers::pauseOfRepeatedReading()
     QElapsedTimer clock;
     qint64 finished = -1;
     qint64 started = -1;
-    connect(window->progressBar, &QProgressBar::valueChanged, this, [&](int value) {
+    QObject scope; // the connection goes with the case's locals; the window may stay
+    connect(window->progressBar, &QProgressBar::valueChanged, &scope, [&](int value) {
         if (value == 100 && finished < 0)
             finished = clock.elapsed(); // the job's own last report, just before its result
         else if (value == 0 && finished >= 0 && started < 0)
@@ -516,15 +557,19 @@ void tst_transfers::functionKeysInPageWindow()
     board->clearRecord();
     QTest::keyClick(dock, Qt::Key_F10);
     QVERIFY(window->jobRunning());
-    QPointer<clerk> job = window->currentJob();
+    waitIdle();
+    QCOMPARE(boxes->texts(), QStringList());
+    QVERIFY(!writtenEntries(*board).isEmpty());
+
     // auto-repeated presses only ask the running job to stop
+    QTest::keyClick(dock, Qt::Key_F10);
+    QVERIFY(window->jobRunning());
+    QPointer<clerk> job = window->currentJob();
     QKeyEvent repeat(QEvent::KeyPress, Qt::Key_F10, Qt::NoModifier, QString(), true);
     QApplication::sendEvent(dock, &repeat);
     QCOMPARE(window->currentJob(), job.data());
     waitIdle();
-    // a changes-only list write runs to its end; the read-back sees the stop request
-    QVERIFY(boxes->texts() == QStringList() || boxes->texts() == QStringList{"Interrupted"});
-    QVERIFY(!writtenEntries(*board).isEmpty());
+    QCOMPARE(boxes->texts(), QStringList{"Interrupted"});
 
     // F11 there does not toggle the action, so it starts no read
     boxes->clear();

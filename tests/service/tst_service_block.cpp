@@ -133,9 +133,9 @@ void tst_service_block::startsWithSixteenKeys()
     QCOMPARE(window->serviceFlags, defaultFlags());
     // no search at start: nothing chosen, nothing listed
     QCOMPARE(ui->flag_currentInterface->count(), 0);
-    QVERIFY(window->link.deviceNames.isEmpty());
-    QVERIFY(window->link.selectedDevice.isEmpty());
-    QCOMPARE(window->link.interfaceIndex, 0);
+    QVERIFY(window->link.deviceNames().isEmpty());
+    QVERIFY(window->link.selectedDevice().isEmpty());
+    QCOMPARE(window->link.interfaceIndex(), 0);
 }
 
 void tst_service_block::missingKeysReadZeroAndAddNothing()
@@ -616,23 +616,23 @@ void tst_service_block::serialPorts()
     // Test machines have no such ports; where one has, the listing still has to match.
     const QStringList ports = portsOfVendor(quint16(vendor));
     QCOMPARE(comboItems(ui->flag_currentInterface), ports);
-    QCOMPARE(window->link.deviceNames, ports);
-    QCOMPARE(window->link.interfaceIndex, index);
+    QCOMPARE(window->link.deviceNames(), ports);
+    QCOMPARE(window->link.interfaceIndex(), index);
     QCOMPARE(window->flag(QStringLiteral("interfaceCheck")), index);
     QCOMPARE(window->flag(QStringLiteral("currentInterface")), ports.isEmpty() ? -1 : 0);
-    QCOMPARE(window->link.selectedDevice, ports.value(0));
-    QCOMPARE(window->link.comSpeed, 460800);
+    QCOMPARE(window->link.selectedDevice(), ports.value(0));
+    QCOMPARE(window->link.comSpeed(), 460800);
 }
 
 void tst_service_block::otherInterfacesKeepList()
 {
-    window->link.deviceNames = QStringList{"2976 1 1 2 "};
+    window->link.setDeviceNames(QStringList{"2976 1 1 2 "});
     ui->flag_interfaceCheck->setCurrentIndex(3);
-    QCOMPARE(window->link.interfaceIndex, 3);
-    QCOMPARE(window->link.deviceNames, QStringList{"2976 1 1 2 "});
+    QCOMPARE(window->link.interfaceIndex(), 3);
+    QCOMPARE(window->link.deviceNames(), QStringList{"2976 1 1 2 "});
     QCOMPARE(ui->flag_currentInterface->count(), 0);
     ui->flag_interfaceCheck->setCurrentIndex(4);
-    QCOMPARE(window->link.interfaceIndex, 4);
+    QCOMPARE(window->link.interfaceIndex(), 4);
     QCOMPARE(window->flag(QStringLiteral("interfaceCheck")), 4);
     QCOMPARE(window->flag(QStringLiteral("currentInterface")), -1);
 }
@@ -640,11 +640,11 @@ void tst_service_block::otherInterfacesKeepList()
 void tst_service_block::searchOnlyAtUsbInterface()
 {
     ui->flag_interfaceCheck->setCurrentIndex(3);
-    window->link.deviceNames = QStringList{"kept "};
+    window->link.setDeviceNames(QStringList{"kept "});
     ui->search_interface->click();
-    QCOMPARE(window->link.deviceNames, QStringList{"kept "});
+    QCOMPARE(window->link.deviceNames(), QStringList{"kept "});
     QCOMPARE(ui->flag_currentInterface->count(), 0);
-    QCOMPARE(window->link.interfaceIndex, 3);
+    QCOMPARE(window->link.interfaceIndex(), 3);
 }
 
 void tst_service_block::panelFailures_data()

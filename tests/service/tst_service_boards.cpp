@@ -96,8 +96,8 @@ void tst_service_boards::noSearchAtStart()
     auto *devices = late.findChild<QComboBox *>(QStringLiteral("flag_currentInterface"));
     QVERIFY(devices);
     QCOMPARE(devices->count(), 0);
-    QVERIFY(late.link.deviceNames.isEmpty());
-    QVERIFY(late.link.selectedDevice.isEmpty());
+    QVERIFY(late.link.deviceNames().isEmpty());
+    QVERIFY(late.link.selectedDevice().isEmpty());
     QCOMPARE(late.flag(QStringLiteral("currentInterface")), -1);
 
     // The only board opens all the same.
@@ -139,14 +139,14 @@ void tst_service_boards::search()
 
     const QStringList items = comboItems(ui->flag_currentInterface);
     // in the order the USB layer lists them, which the window must keep
-    QCOMPARE(items, window->link.deviceNames);
+    QCOMPARE(items, window->link.deviceNames());
     QStringList sorted = items;
     sorted.sort();
     QCOMPARE(sorted, names);
     QCOMPARE(window->flag(QStringLiteral("currentInterface")), names.isEmpty() ? -1 : 0);
-    QCOMPARE(window->link.selectedDevice, items.value(0));
+    QCOMPARE(window->link.selectedDevice(), items.value(0));
     QCOMPARE(ui->flag_currentInterface->currentText(), items.value(0));
-    QCOMPARE(window->link.interfaceIndex, 0);
+    QCOMPARE(window->link.interfaceIndex(), 0);
     QCOMPARE(window->flag(QStringLiteral("interfaceCheck")), 0);
     QCOMPARE(window->serviceFlags.size(), 16);
 }
@@ -162,7 +162,7 @@ void tst_service_boards::choiceSelectsBoard()
     const int other = 1 - ui->flag_currentInterface->currentIndex();
     ui->flag_currentInterface->setCurrentIndex(other);
     const QString chosen = ui->flag_currentInterface->itemText(other);
-    QCOMPARE(window->link.selectedDevice, chosen);
+    QCOMPARE(window->link.selectedDevice(), chosen);
     QCOMPARE(window->flag(QStringLiteral("currentInterface")), other);
 
     MessageBoxCloser closer;
@@ -307,8 +307,8 @@ void tst_service_boards::otherInterfacesKeepListUntilBack()
     for (int index : {3, 4}) {
         ui->flag_interfaceCheck->setCurrentIndex(index);
         QCOMPARE(comboItems(ui->flag_currentInterface), QStringList{FirstName});
-        QCOMPARE(window->link.selectedDevice, FirstName);
-        QCOMPARE(window->link.interfaceIndex, index);
+        QCOMPARE(window->link.selectedDevice(), FirstName);
+        QCOMPARE(window->link.interfaceIndex(), index);
     }
 
     // with the list kept, a transfer still fails: only "Atmel" transfers
@@ -322,7 +322,7 @@ void tst_service_boards::otherInterfacesKeepListUntilBack()
     testbed->unplug(*first);
     ui->flag_interfaceCheck->setCurrentIndex(0);
     QCOMPARE(ui->flag_currentInterface->count(), 0);
-    QVERIFY(window->link.selectedDevice.isEmpty());
+    QVERIFY(window->link.selectedDevice().isEmpty());
     QCOMPARE(window->flag(QStringLiteral("currentInterface")), -1);
 }
 
@@ -334,7 +334,7 @@ void tst_service_boards::searchIgnoredAwayFromUsb()
     ui->search_interface->click();
     QCOMPARE(comboItems(ui->flag_currentInterface), serial);
     QVERIFY(!serial.contains(FirstName));
-    QCOMPARE(window->link.interfaceIndex, 2);
+    QCOMPARE(window->link.interfaceIndex(), 2);
 }
 
 // A silent board holds neither the click nor the window's end: the read waits on its own

@@ -184,6 +184,9 @@ private slots:
     void twoThreads();
     void stops_data();
     void stops();
+    void stopBetweenPackets_data();
+    void stopBetweenPackets();
+    void stopWhileWaitingForTurn();
     void searchDuringOperation();
 
 private:
@@ -239,7 +242,6 @@ void tst_usb_link::cleanup()
         host = host.mid(std::max(0, host.size() - received.size()));
     const LibusbTally calls = libusbTally();
     setLibusbFault(LibusbFault::None);
-    const bool leftOpen = link->handle != nullptr;
     // umockdev keeps a few descriptors per testbed for good, so count within one.
     const QStringList extra = descriptorsBeyond(descriptorsWithBoards);
     link.reset();
@@ -253,7 +255,6 @@ void tst_usb_link::cleanup()
     }
 
     QVERIFY2(!anyClaimed, "an operation left interface 0 claimed");
-    QVERIFY2(!leftOpen, "an operation left the board open");
     QVERIFY2(closedWhileClaimed == 0, "a board was closed without releasing interface 0");
     QCOMPARE(calls.exits, calls.inits);
     QCOMPARE(calls.frees, calls.lists);
@@ -286,13 +287,13 @@ void tst_usb_link::initialState()
     QCOMPARE(fresh.autoIncFlag, uchar(0x40));
     QCOMPARE(fresh.addressWidth, qint8(2));
     QCOMPARE(fresh.packetSize, qint8(32));
-    QCOMPARE(fresh.interfaceIndex, 0);
-    QVERIFY(fresh.deviceNames.isEmpty());
-    QVERIFY(fresh.selectedDevice.isEmpty());
-    QVERIFY(fresh.selectedDevice2.isEmpty());
-    QVERIFY(fresh.statusText.isEmpty());
-    QVERIFY(!fresh.handle);
-    QCOMPARE(fresh.transferTimeoutMs, 5000u);
+    QCOMPARE(fresh.interfaceIndex(), 0);
+    QVERIFY(fresh.deviceNames().isEmpty());
+    QVERIFY(fresh.selectedDevice().isEmpty());
+    QVERIFY(fresh.selectedDevice2().isEmpty());
+    QVERIFY(fresh.statusText().isEmpty());
+    QCOMPARE(fresh.comSpeed(), 0);
+    QCOMPARE(fresh.transferTimeoutMs.load(), 5000u);
 }
 
 void tst_usb_link::packets_data()
@@ -478,21 +479,21 @@ void tst_usb_link::deviceNames()
     stranger.address = 4;
     addBoard(stranger);
 
-    link->deviceNames = QStringList{"left over "};
+    link->setDeviceNames(QStringList{"left over "});
     QVERIFY(link->searchDevices());
-    QStringList names = link->deviceNames;
+    QStringList names = link->deviceNames();
     names.sort();
     QCOMPARE(names, (QStringList{"2976 1a2b 10 ff ", "2976 5 3 c "}));
 }
 
 void tst_usb_link::searchWithoutBoard()
 {
-    link->deviceNames = QStringList{"2976 1 1 2 "};
+    link->setDeviceNames(QStringList{"2976 1 1 2 "});
     QVERIFY(link->searchDevices());
-    QVERIFY(link->deviceNames.isEmpty());
+    QVERIFY(link->deviceNames().isEmpty());
     uchar value = 0xEE;
     QVERIFY(!link->readRegister(1, &value));
-    QCOMPARE(link->statusText, QStringLiteral("Refresh device list"));
+    QCOMPARE(link->statusText(), QStringLiteral("Refresh device list"));
     QCOMPARE(value, uchar(0xEE));
 }
 
@@ -521,17 +522,17 @@ void tst_usb_link::choice()
         options.address = uint8_t(2 + i);
         addBoard(options);
     }
-    link->selectedDevice = chosen;
+    link->selectDevice(chosen);
     uchar value = 0xEE;
     QCOMPARE(link->readRegister(7, &value), opened >= 0);
     for (int i = 0; i < boardCount; ++i)
         QCOMPARE(boards[size_t(i)]->counters().requests, i == opened ? 1 : 0);
     if (opened >= 0) {
         QCOMPARE(value, uchar(pattern(7)));
-        QVERIFY(link->statusText.isEmpty());
+        QVERIFY(link->statusText().isEmpty());
     } else {
         QCOMPARE(value, uchar(0xEE));
-        QCOMPARE(link->statusText, QStringLiteral("Refresh device list"));
+        QCOMPARE(link->statusText(), QStringLiteral("Refresh device list"));
         for (EmuBoard *board : boards)
             QCOMPARE(board->counters().opens, 0);
     }
@@ -541,8 +542,8 @@ void tst_usb_link::replugged()
 {
     EmuBoard &before = addBoard();
     QVERIFY(link->searchDevices());
-    QCOMPARE(link->deviceNames, QStringList{"2976 1 1 2 "});
-    link->selectedDevice = link->deviceNames.first();
+    QCOMPARE(link->deviceNames(), QStringList{"2976 1 1 2 "});
+    link->selectDevice(link->deviceNames().first());
 
     EmuBoard &after = bed->replug(before, 9);
     boards = {&after};
@@ -552,7 +553,7 @@ void tst_usb_link::replugged()
     QCOMPARE(value, uchar(pattern(3)));
     QCOMPARE(after.counters().requests, 1);
     QVERIFY(link->searchDevices());
-    QCOMPARE(link->deviceNames, QStringList{"2976 1 1 9 "});
+    QCOMPARE(link->deviceNames(), QStringList{"2976 1 1 9 "});
 }
 
 void tst_usb_link::statusTextStays()
@@ -560,14 +561,14 @@ void tst_usb_link::statusTextStays()
     logExpected = true;
     uchar value = 0;
     QVERIFY(!link->readRegister(1, &value)); // no board yet
-    QCOMPARE(link->statusText, QStringLiteral("Refresh device list"));
+    QCOMPARE(link->statusText(), QStringLiteral("Refresh device list"));
     EmuBoard &board = addBoard();
     board.setFault(EmuFault::RefuseClaim);
     QVERIFY(!link->readRegister(1, &value));
-    QCOMPARE(link->statusText, QStringLiteral("Refresh device list"));
+    QCOMPARE(link->statusText(), QStringLiteral("Refresh device list"));
     board.setFault(EmuFault::None);
     QVERIFY(link->readRegister(1, &value));
-    QCOMPARE(link->statusText, QStringLiteral("Refresh device list"));
+    QCOMPARE(link->statusText(), QStringLiteral("Refresh device list"));
 }
 
 void tst_usb_link::otherInterfaces_data()
@@ -586,13 +587,13 @@ void tst_usb_link::otherInterfaces()
     QFETCH(int, index);
     QFETCH(int, op);
     EmuBoard &board = addBoard();
-    link->interfaceIndex = index;
+    link->setInterfaceIndex(index);
     std::vector<uchar> buffer = entriesFor(QVector<int>{1, 2, 3}, 0x40);
     const std::vector<uchar> before = buffer;
     QVERIFY(!run(*link, op, QVector<int>{1, 2, 3}, 1, 3, buffer));
     QCOMPARE(buffer, before);
     QCOMPARE(board.counters().opens, 0);
-    QVERIFY(link->statusText.isEmpty());
+    QVERIFY(link->statusText().isEmpty());
 }
 
 void tst_usb_link::unaddressable_data()
@@ -735,7 +736,7 @@ void tst_usb_link::faults()
                         + libusbLog.join(" | ")));
     if (fault == int(EmuFault::RefuseClaim))
         QCOMPARE(board.counters().refusedClaims, 1);
-    QVERIFY(link->statusText.isEmpty());
+    QVERIFY(link->statusText().isEmpty());
 }
 
 void tst_usb_link::libusbFailures_data()
@@ -775,13 +776,13 @@ void tst_usb_link::libusbFailures()
     stranger.address = 9;
     addBoard(stranger);
     if (chosen >= 0)
-        link->selectedDevice = QStringLiteral("2976 1 1 %1 ").arg(2 + chosen);
+        link->selectDevice(QStringLiteral("2976 1 1 %1 ").arg(2 + chosen));
     setLibusbFault(LibusbFault(fault), 1, uint8_t(unreadable >= 0 ? 2 + unreadable : 9));
 
     uchar value = 0xEE;
     QVERIFY(!link->readRegister(4, &value));
     QCOMPARE(value, uchar(0xEE));
-    QVERIFY(link->statusText.isEmpty());
+    QVERIFY(link->statusText().isEmpty());
     for (EmuBoard *board : boards)
         QCOMPARE(board->counters().opens, 0);
     const LibusbTally calls = libusbTally();
@@ -804,14 +805,14 @@ void tst_usb_link::searchSkipsUnreadable()
     }
     setLibusbFault(LibusbFault::Descriptor, 1, 2);
     QVERIFY(link->searchDevices());
-    QCOMPARE(link->deviceNames, QStringList{"2976 1 1 3 "});
+    QCOMPARE(link->deviceNames(), QStringList{"2976 1 1 3 "});
     setLibusbFault(LibusbFault::DeviceList);
     QVERIFY(!link->searchDevices());
-    QVERIFY(link->deviceNames.isEmpty());
+    QVERIFY(link->deviceNames().isEmpty());
     setLibusbFault(LibusbFault::Init);
-    link->deviceNames = QStringList{"left over "};
+    link->setDeviceNames(QStringList{"left over "});
     QVERIFY(!link->searchDevices());
-    QVERIFY(link->deviceNames.isEmpty());
+    QVERIFY(link->deviceNames().isEmpty());
 }
 
 void tst_usb_link::kernelDriver()
@@ -882,14 +883,13 @@ void tst_usb_link::stops_data()
     QTest::addColumn<bool>("silent");
     for (bool silent : {true, false}) {
         for (int op = ReadRegister; op <= WriteBlock; ++op)
-            QTest::addRow("%s, %s", silent ? "silent board" : "board answers", OperationNames[op])
+            QTest::addRow("%s, %s", silent ? "silent board" : "stop set before", OperationNames[op])
                 << op << silent;
     }
 }
 
 // A stop cancels the transfer that waits for the board, long before its time-out, and leaves
-// nothing open; transfers the board answers still finish, so a stop set beforehand spoils no
-// answered operation.
+// nothing open; a stop set before the operation sends nothing, however willing the board.
 void tst_usb_link::stops()
 {
     QFETCH(int, op);
@@ -919,17 +919,91 @@ void tst_usb_link::stops()
     if (silent)
         QVERIFY(stopper->wait(10000));
 
-    QCOMPARE(done, !silent);
-    QCOMPARE(board.counters().requests, 1);
-    if (silent) {
-        QCOMPARE(buffer, before);
-        QVERIFY2(afterStop < 1000,
-                 qPrintable(QStringLiteral("%1 ms after the stop").arg(afterStop)));
-        board.setFault(EmuFault::None);
+    QVERIFY(!done);
+    QCOMPARE(buffer, before);
+    QCOMPARE(board.counters().requests, silent ? 1 : 0);
+    if (!silent)
+        QCOMPARE(board.counters().opens, 0); // not even opened
+    QVERIFY2(afterStop < 1000, qPrintable(QStringLiteral("%1 ms after the stop").arg(afterStop)));
+    board.setFault(EmuFault::None);
+    uchar value = 0;
+    QVERIFY(link->readRegister(4, &value)); // nothing was left behind
+    QCOMPARE(value, uchar(pattern(4)));
+}
+
+void tst_usb_link::stopBetweenPackets_data()
+{
+    QTest::addColumn<int>("op");
+    for (int op = ReadList; op <= WriteBlock; ++op)
+        QTest::addRow("%s", OperationNames[op]) << op;
+}
+
+// The board answers every packet of a long operation: a stop ends it before its next request.
+void tst_usb_link::stopBetweenPackets()
+{
+    QFETCH(int, op);
+    EmuBoard &board = addBoard();
+    QVector<int> addresses;
+    for (int r = 0; r < 2000; ++r)
+        addresses << r;
+    std::vector<uchar> buffer =
+        op <= WriteList ? entriesFor(addresses, 0x30) : std::vector<uchar>(2000, 0x30);
+    const std::vector<uchar> before = buffer;
+    std::atomic<bool> stop{false};
+    std::atomic<int> atStop{-1};
+    std::unique_ptr<QThread> stopper(QThread::create([&] {
+        QDeadlineTimer limit(30000);
+        while (board.counters().requests < 5 && !limit.hasExpired())
+            QThread::usleep(100);
+        stop = true;
+        atStop = board.counters().requests;
+    }));
+    stopper->start();
+    const bool done = run(*link, op, addresses, 0, 2000, buffer, &stop);
+    QVERIFY(stopper->wait(10000));
+
+    QVERIFY(!done);
+    if (op == ReadList || op == ReadBlock)
+        QCOMPARE(buffer, before); // a read that failed hands back no value
+    // Only the request that may have been on its way when the flag was set.
+    const int sent = board.counters().requests;
+    QVERIFY2(sent >= 5 && sent <= atStop + 1,
+             qPrintable(QStringLiteral("%1 requests, %2 at the stop").arg(sent).arg(atStop)));
+}
+
+// An operation waiting for its turn behind another caller's transfer to a silent board sees its
+// stop at once and sends nothing.
+void tst_usb_link::stopWhileWaitingForTurn()
+{
+    EmuBoard &board = addBoard();
+    board.setFault(EmuFault::Silent);
+    link->transferTimeoutMs = 5000;
+    std::atomic<bool> firstStop{false}, secondStop{false};
+    std::unique_ptr<QThread> first(QThread::create([&] {
         uchar value = 0;
-        QVERIFY(link->readRegister(4, &value)); // nothing was left behind
-        QCOMPARE(value, uchar(pattern(4)));
-    }
+        link->readRegister(1, &value, &firstStop);
+    }));
+    first->start();
+    QTRY_COMPARE(board.counters().requests, 1);
+    std::atomic<bool> secondDone{true};
+    std::unique_ptr<QThread> second(QThread::create([&] {
+        uchar value = 0;
+        secondDone = link->writeRegister(2, &value, &secondStop);
+    }));
+    second->start();
+    QTest::qWait(100); // nothing to await: the second waits for its turn, silently
+    QElapsedTimer sinceStop;
+    sinceStop.start();
+    secondStop = true;
+    QVERIFY(second->wait(10000));
+    const qint64 took = sinceStop.elapsed();
+    QVERIFY(first->isRunning()); // still waiting for the reply
+    firstStop = true;
+    QVERIFY(first->wait(10000));
+
+    QVERIFY(!secondDone);
+    QVERIFY2(took < 1000, qPrintable(QStringLiteral("%1 ms after the stop").arg(took)));
+    QCOMPARE(board.counters().requests, 1);
 }
 
 // While an operation waits for a silent board, the search and the choice members are at hand
@@ -950,11 +1024,8 @@ void tst_usb_link::searchDuringOperation()
     QElapsedTimer clock;
     clock.start();
     QVERIFY(link->searchDevices());
-    {
-        QMutexLocker lock(&link->linkMutex);
-        QCOMPARE(link->deviceNames, QStringList{"2976 1 1 2 "});
-        link->selectedDevice = link->deviceNames.first();
-    }
+    QCOMPARE(link->deviceNames(), QStringList{"2976 1 1 2 "});
+    link->selectDevice(link->deviceNames().first());
     const qint64 took = clock.elapsed();
     QVERIFY(job->isRunning()); // still waiting for the reply
     stop = true;

@@ -170,7 +170,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         QBuffer file(&bytes);
         file.open(QIODevice::ReadOnly | QIODevice::Text);
         QTextStream in(&file);
-        work = readChipWork(in, maps->all, configCheck);
+        const std::atomic<bool> noStop{false};
+        work = readChipWork(in, maps->all, configCheck, noStop);
     }
     if (work.numbers.size() != work.values.size())
         fail("work list lengths", work.numbers.size());

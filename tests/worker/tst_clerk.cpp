@@ -1,3 +1,4 @@
+#include <atomic>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -118,6 +119,10 @@ private slots:
 
     void stopCutsWaitingTransfer_data();
     void stopCutsWaitingTransfer();
+    void stopDuringChipCheck_data();
+    void stopDuringChipCheck();
+    void stopBetweenExchanges_data();
+    void stopBetweenExchanges();
 
     void englishResults();
 
@@ -313,7 +318,7 @@ void tst_clerk::icToGuiFailures()
     QFETCH(int, interfaceIndex);
     if (unplugged)
         bed->unplug(*board);
-    window->link.interfaceIndex = interfaceIndex;
+    window->link.setInterfaceIndex(interfaceIndex);
     fillImages(0x11, 0x22, 0x33);
     setFlags({{"ReadStyle", style}});
     const Outcome o = runJob(ICGUI);
@@ -339,8 +344,8 @@ void tst_clerk::icToGuiInterrupted()
     });
     QCOMPARE(o.result, QStringLiteral("Interrupted"));
     QCOMPARE(o.progress.last(), 10);
-    // Register 39 was the first to report 10 and was still read; the poll before 40 stopped.
-    QCOMPARE(recorded(*board).size(), 1 + 40);
+    // Register 39 was the first to report 10: its read saw the stop and sent nothing.
+    QCOMPARE(recorded(*board).size(), 1 + 39);
     QCOMPARE(images(*map), QByteArray(Registers, 0x11) + QByteArray(Registers, 0x22)
                                + QByteArray(Registers, 0x33));
 }
@@ -466,11 +471,24 @@ void tst_clerk::guiToIcPauseInterrupted()
 {
     fillImages(0x01, 0x00, 0x00);
     setFlags({{"writePause", 600000}});
-    const Outcome o = runJob(GUIIC, QString(), [](clerk &job) { job.stopRequested = true; });
+    // The stop comes once the chip check and the 30 packets of the list have gone out.
+    std::unique_ptr<QThread> stopper;
+    const Outcome o = runJob(GUIIC, QString(), [this, &stopper](clerk &job) {
+        stopper.reset(QThread::create([this, &job] {
+            QDeadlineTimer limit(30000);
+            while (board->counters().requests < 31 && !limit.hasExpired())
+                QThread::usleep(200);
+            job.stopRequested = true;
+        }));
+        stopper->start();
+    });
+    QVERIFY(stopper->wait(10000));
     QCOMPARE(o.result, QStringLiteral("Interrupted"));
     QVERIFY(o.progress.isEmpty());
     QCOMPARE(o.mode, int(GUIIC));
-    QCOMPARE(board->reg(0), uint8_t(0x01)); // the list write does not poll: it went out whole
+    QCOMPARE(board->reg(0), uint8_t(0x01));
+    QCOMPARE(board->reg(290), uint8_t(0x01)); // the list went out whole before the pause
+    QCOMPARE(recorded(*board).size(), 31);
     QCOMPARE(image(map->icImage), QByteArray(Registers, 0x00));
 }
 
@@ -480,7 +498,9 @@ void tst_clerk::guiToIcStopBetweenRegisters()
     setFlags({{"ChangesOnly", 0}, {"WriteStyle", 0}, {"InteractiveRefresh", 1}});
     const Outcome o = runJob(GUIIC, QString(), [](clerk &job) { job.stopRequested = true; });
     QCOMPARE(o.result, QStringLiteral("Interrupted"));
-    QCOMPARE(recorded(*board), (QStringList{ChipCheck, "15 03 00 00 99 /5"})); // register 0 only
+    // A stop that came before the job sends nothing, not even the chip check; the poll between
+    // registers is stopBetweenExchanges' "write all singly".
+    QCOMPARE(recorded(*board), QStringList());
 }
 
 void tst_clerk::oneRegister()
@@ -568,10 +588,10 @@ void tst_clerk::fileToIcFailures_data()
         << two << Flags{} << true << false << "Write block error" << QStringList();
     QTest::newRow("no board, separately") << two << Flags{{"separateWrite", 1}} << true << false
                                           << "Write register error" << QStringList();
-    QTest::newRow("stop") << two << Flags{} << false << true << "Interrupted"
-                          << QStringList{ChipCheck};
+    // A stop that came before the job sends nothing at all.
+    QTest::newRow("stop") << two << Flags{} << false << true << "Interrupted" << QStringList();
     QTest::newRow("stop in a pause") << two << Flags{{"separateWrite", 1}, {"writePause", 600000}}
-                                     << false << true << "Interrupted" << QStringList{ChipCheck};
+                                     << false << true << "Interrupted" << QStringList();
 }
 
 void tst_clerk::fileToIcFailures()
@@ -665,7 +685,13 @@ void tst_clerk::fileToGuiFailures()
     }
     const QByteArray before = images(*map);
     setFlags(flags);
-    const Outcome o = runJob(FILEGUI, file, [stop](clerk &job) { job.stopRequested = stop; });
+    // The stop comes once the file is open, so that the reading sees it.
+    const Outcome o = runJob(FILEGUI, file, [stop](clerk &job) {
+        if (stop)
+            QObject::connect(
+                &job, &clerk::percent_up, &job, [&job] { job.stopRequested = true; },
+                Qt::DirectConnection);
+    });
     QCOMPARE(o.result, result);
     QCOMPARE(o.progress, progress);
     QCOMPARE(images(*map), before);
@@ -969,6 +995,126 @@ void tst_clerk::stopCutsWaitingTransfer()
     QCOMPARE(images(*map), before);
     if (mode == ICFILE)
         QVERIFY(!QFile::exists(file));
+}
+
+void tst_clerk::stopDuringChipCheck_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<Flags>("flags");
+    QTest::addColumn<int>("release");
+    QTest::newRow("read") << int(ICGUI) << Flags{} << 0x0A;
+    for (int style = 0; style <= 2; ++style) {
+        QTest::addRow("write changes, style %d", style)
+            << int(GUIIC) << Flags{{"ChangesOnly", 1}, {"WriteStyle", style}} << 0x0A;
+        QTest::addRow("write all, style %d", style)
+            << int(GUIIC) << Flags{{"ChangesOnly", 0}, {"WriteStyle", style}} << 0x0A;
+    }
+    QTest::newRow("write changes, wrong chip") << int(GUIIC) << Flags{} << 0xA1;
+    QTest::newRow("file to chip") << int(FILEIC) << Flags{} << 0x0A;
+    QTest::newRow("file to chip, separately") << int(FILEIC) << Flags{{"separateWrite", 1}} << 0x0A;
+    QTest::newRow("chip to file") << int(ICFILE) << Flags{} << 0x0A;
+    QTest::newRow("one register") << int(REGWRITE) << Flags{} << 0x0A;
+}
+
+// The stop comes while the chip check waits for its reply: the check is the only request the
+// board ever sees, and the result is "Interrupted".
+void tst_clerk::stopDuringChipCheck()
+{
+    QFETCH(int, mode);
+    QFETCH(Flags, flags);
+    QFETCH(int, release);
+    window->link.transferTimeoutMs = 5000; // the product's
+    board->setReg(1, uint8_t(release));
+    board->setFault(EmuFault::Silent);
+    fillImages(0x01, 0x00, 0x00); // every register changed
+    const QByteArray before = images(*map);
+    const QString file = path(mode == ICFILE ? "new.hex" : "chip.hex");
+    if (mode == FILEIC)
+        QVERIFY(writeBytes(file, ";ZR7415\nReg5\t05\nReg6\t06\n"));
+    setFlags(flags);
+
+    clerk job;
+    job.mode = mode;
+    job.filePath = file;
+    job.service = window.get();
+    job.maps = maps;
+    QSignalSpy results(&job, &clerk::error_mess);
+    job.launch();
+    QTRY_COMPARE_WITH_TIMEOUT(board->counters().requests, 1, 10000);
+    QElapsedTimer sinceStop;
+    sinceStop.start();
+    job.stopRequested = true;
+    QVERIFY(job.wait(10000));
+    const qint64 took = sinceStop.elapsed();
+
+    QCOMPARE(results.count(), 1);
+    QCOMPARE(results.first().at(0).toString(), QStringLiteral("Interrupted"));
+    QVERIFY2(took < 500, qPrintable(QStringLiteral("ended %1 ms after the stop").arg(took)));
+    QCOMPARE(recorded(*board), QStringList{ChipCheck});
+    QCOMPARE(images(*map), before);
+    if (mode == ICFILE)
+        QVERIFY(!QFile::exists(file));
+}
+
+void tst_clerk::stopBetweenExchanges_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<Flags>("flags");
+    QTest::newRow("read, separate registers") << int(ICGUI) << Flags{{"ReadStyle", 0}};
+    QTest::newRow("read, list") << int(ICGUI) << Flags{{"ReadStyle", 1}};
+    QTest::newRow("write all singly") << int(GUIIC) << Flags{{"ChangesOnly", 0}, {"WriteStyle", 0}};
+    QTest::newRow("write all as list")
+        << int(GUIIC) << Flags{{"ChangesOnly", 0}, {"WriteStyle", 1}};
+    QTest::newRow("write changes") << int(GUIIC) << Flags{{"ChangesOnly", 1}};
+    QTest::newRow("file to chip") << int(FILEIC) << Flags{};
+    QTest::newRow("file to chip, separately") << int(FILEIC) << Flags{{"separateWrite", 1}};
+    QTest::newRow("file to chip, pauses") << int(FILEIC) << Flags{{"writePause", 1}};
+}
+
+// The board answers everything, and the job has many exchanges to make: a stop ends it before
+// its next one.
+void tst_clerk::stopBetweenExchanges()
+{
+    QFETCH(int, mode);
+    QFETCH(Flags, flags);
+    fillImages(0x01, 0x00, 0x00);
+    const QString file = path("long.hex");
+    if (mode == FILEIC) {
+        // Blocks of 50 registers, so that the pauses between them count too.
+        QByteArray text;
+        for (int block = 0; block < 40; ++block) {
+            text += ";ZR7415\n";
+            for (int r = 0; r < 50; ++r)
+                text += "Reg" + QByteArray::number(r) + "\t" + QByteArray::number(block, 16) + "\n";
+        }
+        QVERIFY(writeBytes(file, text));
+    }
+    setFlags(flags);
+
+    clerk job;
+    job.mode = mode;
+    job.filePath = file;
+    job.service = window.get();
+    job.maps = maps;
+    QSignalSpy results(&job, &clerk::error_mess);
+    std::atomic<int> atStop{-1};
+    std::unique_ptr<QThread> stopper(QThread::create([&] {
+        QDeadlineTimer limit(30000);
+        while (board->counters().requests < 6 && !limit.hasExpired())
+            QThread::usleep(100);
+        job.stopRequested = true;
+        atStop = board->counters().requests;
+    }));
+    stopper->start();
+    job.launch();
+    QVERIFY(job.wait(30000));
+    QVERIFY(stopper->wait(10000));
+
+    QCOMPARE(results.count(), 1);
+    QCOMPARE(results.first().at(0).toString(), QStringLiteral("Interrupted"));
+    const int sent = board->counters().requests;
+    QVERIFY2(sent <= atStop + 1,
+             qPrintable(QStringLiteral("%1 requests, %2 at the stop").arg(sent).arg(atStop)));
 }
 
 void tst_clerk::englishResults()

@@ -95,7 +95,7 @@ int loadUnderLimit(const QString &file, const QMap<QString, mapshow *> &maps, qi
                 QFile in(file);
                 in.open(QIODevice::ReadOnly | QIODevice::Text);
                 QTextStream text(&in);
-                const ChipWork work = readChipWork(text, maps, true);
+                const ChipWork work = readChipWork(text, maps, true, stop);
                 if (!work.numbers.contains(5) || work.values.value(work.numbers.indexOf(5)) != 0x5A)
                     outcome = 1;
             }
@@ -136,7 +136,7 @@ private slots:
 
     void guiLoad_data();
     void guiLoad();
-    void guiLoadPollsStop();
+    void readersPollStop();
     void applyKeepsUnnamedGuiBytes();
     void chipWork_data();
     void chipWork();
@@ -362,7 +362,7 @@ void tst_mapfile::guiLoad()
         QCOMPARE(load.tables.value(QStringLiteral("ZR7415v2")), table);
 }
 
-void tst_mapfile::guiLoadPollsStop()
+void tst_mapfile::readersPollStop()
 {
     QByteArray file(";ZR7415\nReg1\t01\n");
     QBuffer buffer(&file);
@@ -376,6 +376,14 @@ void tst_mapfile::guiLoadPollsStop()
     QVERIFY(quiet.open(QIODevice::ReadOnly | QIODevice::Text));
     QTextStream none(&quiet);
     QCOMPARE(int(readGuiLoad(none, maps, true, stop).fault), int(GuiLoad::None));
+
+    // The chip's work list is read before anything is sent: a stop ends that reading too.
+    QBuffer again(&file);
+    QVERIFY(again.open(QIODevice::ReadOnly | QIODevice::Text));
+    QTextStream chip(&again);
+    const ChipWork work = readChipWork(chip, maps, true, stop);
+    QVERIFY(work.interrupted);
+    QVERIFY(work.numbers.isEmpty());
 }
 
 void tst_mapfile::applyKeepsUnnamedGuiBytes()
@@ -437,7 +445,8 @@ void tst_mapfile::chipWork()
     QBuffer buffer(&file);
     QVERIFY(buffer.open(QIODevice::ReadOnly | QIODevice::Text));
     QTextStream in(&buffer);
-    const ChipWork work = readChipWork(in, maps, configCheck);
+    const std::atomic<bool> stop{false};
+    const ChipWork work = readChipWork(in, maps, configCheck, stop);
     QCOMPARE(work.unknownMap, unknownMap);
     QCOMPARE(work.numbers, numbers);
     QCOMPARE(work.values, values);
