@@ -107,6 +107,9 @@ private:
     void finishJob();
     // Stops a running job, waits for its thread and drops its result. Used at the end.
     void shutDownJob();
+    // The save dialog's name with its suffix; when that file exists, only if the user agrees to
+    // replace it. Empty when cancelled.
+    QString saveFileName(const QString &caption);
     // Backslashes become "/", lastDir the path's directory; returns the normalised path.
     QString takePath(const QString &chosen);
     void refreshControls(mapshow *map);
@@ -121,6 +124,7 @@ private:
     QAction *progressEntry = nullptr;           // the progress bar's tool-bar entry
     QTimer repeatTimer;                         // the pending repeated read, if any
     bool awaitingResult = false;                // a job's result has not been handled yet
+    bool startupResultPending = true;           // the start-up load has not ended yet
 };
 
 #endif
