@@ -36,6 +36,7 @@
 #include "mapshow.h"
 #include "part.h"
 #include "rulecontext.h"
+#include "screenfit.h"
 #include "service_block.h"
 #include "ui_mainclass.h"
 
@@ -173,6 +174,11 @@ MainClass::MainClass(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainClas
 
     repeatTimer.setSingleShot(true);
     connect(&repeatTimer, &QTimer::timeout, this, &MainClass::on_action_ICGUI_triggered);
+
+    // Once every control is bound and in its initial state: the binding sees the forms'
+    // own parents.
+    for (QWidget *window : qAsConst(pages))
+        fitToScreen(window);
 
     on_action_load_default_triggered();
 }
