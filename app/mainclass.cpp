@@ -35,6 +35,7 @@
 #include "grschd.h"
 #include "mapshow.h"
 #include "part.h"
+#include "pictures.h"
 #include "rulecontext.h"
 #include "screenfit.h"
 #include "service_block.h"
@@ -733,7 +734,7 @@ void MainClass::markStatusDisplays()
             continue;
         if (auto *label = qobject_cast<QLabel *>(widget)) {
             if (record->width == 1)
-                label->setPixmap(QPixmap(QStringLiteral(":/Bulb-disabled.png")));
+                label->setPixmap(resourcePicture(QStringLiteral(":/Bulb-disabled.png")));
             else
                 label->setText(QStringLiteral("n/a"));
         } else if (auto *edit = qobject_cast<QLineEdit *>(widget)) {

@@ -20,6 +20,7 @@
 #include <QStyleOption>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QToolBar>
 
 #include "channelrules.h"
 #include "chdrules.h"
@@ -372,6 +373,7 @@ private slots:
     void afterStartupLoad();
     void afterChipRead();
     void readOutsShowTheirStart();
+    void picturesForThePixelDensity();
 
 private:
     QStringList findingsOfEveryWindow(const char *state);
@@ -644,6 +646,44 @@ void tst_windowfit::readOutsShowTheirStart()
         QVERIFY2(edit->cursorPosition() == 0, qPrintable(edit->objectName()));
     }
     QVERIFY2(unknown.isEmpty(), qPrintable(unknown.join(QLatin1Char('\n'))));
+}
+
+// On a scaled screen the tool bars' pictures and the lamps are drawn from pictures of the
+// screen's pixel density, not enlarged from those of an unscaled one.
+void tst_windowfit::picturesForThePixelDensity()
+{
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    const qreal ratio = window->devicePixelRatioF();
+    if (ratio <= 1.0)
+        QSKIP("an unscaled screen");
+    int pictures = 0;
+    for (const QToolBar *bar : window->findChildren<QToolBar *>()) {
+        const QSize size = bar->iconSize();
+        for (const QAction *action : bar->actions()) {
+            if (action->icon().isNull())
+                continue;
+            const QPixmap shown = action->icon().pixmap(window->windowHandle(), size);
+            QVERIFY2(shown.width() >= qFloor(size.width() * qMin(ratio, 2.0)),
+                     qPrintable(QStringLiteral("%1: %2 px for %3 pt at %4")
+                                    .arg(action->objectName())
+                                    .arg(shown.width())
+                                    .arg(size.width())
+                                    .arg(ratio)));
+            ++pictures;
+        }
+    }
+    QCOMPARE(pictures, 6);
+    int lamps = 0;
+    for (const part *record : qAsConst(window->readOuts())) {
+        const auto *lamp = qobject_cast<const QLabel *>(record->widget);
+        if (!lamp || record->width != 1)
+            continue;
+        const QPixmap picture = lamp->pixmap(Qt::ReturnByValue);
+        QVERIFY2(picture.devicePixelRatio() >= qMin(ratio, 2.0), qPrintable(lamp->objectName()));
+        ++lamps;
+    }
+    QVERIFY(lamps > 10);
 }
 
 // The application as the program makes it: what the fit means is what a user sees, on a
