@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QMainWindow>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
 #include <QVector>
@@ -64,8 +65,10 @@ protected:
 
 ScreenBound *screenBound()
 {
-    // lives with the application; the filter outlives every window it watches
-    static ScreenBound *const bound = new ScreenBound(QCoreApplication::instance());
+    // lives with the application object, so it outlives every window it watches
+    static QPointer<ScreenBound> bound;
+    if (!bound)
+        bound = new ScreenBound(QCoreApplication::instance());
     return bound;
 }
 
