@@ -176,8 +176,8 @@ MainClass::MainClass(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainClas
     repeatTimer.setSingleShot(true);
     connect(&repeatTimer, &QTimer::timeout, this, &MainClass::on_action_ICGUI_triggered);
 
-    // Once every control is bound and in its initial state: the binding sees the forms'
-    // own parents.
+    // Every control is bound through the forms' own parents; the content moves into its
+    // scroll area when its window is first shown.
     for (QWidget *window : qAsConst(pages))
         fitToScreen(window);
 

@@ -48,30 +48,6 @@ void boundToScreen(QWidget *window)
                  qBound(area.top(), window->y(), area.bottom() + 1 - outer.height()));
 }
 
-// Bounds each window it watches to its screen as the window is shown.
-class ScreenBound : public QObject
-{
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Show && watched->isWidgetType())
-            boundToScreen(static_cast<QWidget *>(watched));
-        return false;
-    }
-};
-
-ScreenBound *screenBound()
-{
-    // lives with the application object, so it outlives every window it watches
-    static QPointer<ScreenBound> bound;
-    if (!bound)
-        bound = new ScreenBound(QCoreApplication::instance());
-    return bound;
-}
-
 // The widgets laid out by `layout` and its child layouts.
 QVector<QWidget *> laidOutWidgets(const QLayout *layout)
 {
@@ -163,14 +139,13 @@ bool moveItems(QLayout *from, QWidget *to)
     return true;
 }
 
-} // namespace
-
-void fitToScreen(QWidget *window)
+// Puts the window's content into a scroll area. Run as the window is first shown: polished and
+// laid out at the size it opens with, which its content then keeps at least.
+void wrapInScrollArea(QWidget *window)
 {
     QLayout *form = window->layout();
     if (!form)
         return;
-    window->ensurePolished();
     form->activate();
     const QSize opening = window->size().expandedTo(window->minimumSizeHint());
 
@@ -208,6 +183,50 @@ void fitToScreen(QWidget *window)
     }
     // the scroll area's widget shows the window's background, as the form did
     area->widget()->setAutoFillBackground(false);
+    // the window's least size is now the scroll area's
+    form->activate();
     window->resize(opening);
+}
+
+const char *const FitPending = "zrFitPending";
+
+// Wraps each window it watches as the window is first shown, and bounds it to its screen
+// each time it is shown. Windows that are never shown cost nothing.
+class ScreenBound : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto *window = static_cast<QWidget *>(watched);
+            if (window->property(FitPending).toBool()) {
+                window->setProperty(FitPending, false);
+                wrapInScrollArea(window);
+            }
+            boundToScreen(window);
+        }
+        return false;
+    }
+};
+
+ScreenBound *screenBound()
+{
+    // lives with the application object, so it outlives every window it watches
+    static QPointer<ScreenBound> bound;
+    if (!bound)
+        bound = new ScreenBound(QCoreApplication::instance());
+    return bound;
+}
+
+} // namespace
+
+void fitToScreen(QWidget *window)
+{
+    if (!window->layout() || window->property(FitPending).isValid())
+        return;
+    window->setProperty(FitPending, true);
     window->installEventFilter(screenBound());
 }
