@@ -2,14 +2,13 @@
 #include <QTranslator>
 
 #include "mainclass.h"
-#include "programfont.h"
-#include "toolbarstyle.h"
+#include "startup.h"
 
 int main(int argc, char *argv[])
 {
+    prepareApplication();
     QApplication app(argc, argv);
-    app.setStyle(new ToolBarGradientStyle);
-    setProgramFont(app);
+    setUpApplication(app);
     QTranslator translator;
     // Installed whatever the load says: without it every text shows in its source language.
     const bool loaded = translator.load(QStringLiteral(":/Translations/template_en.ts"));

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,7 +35,9 @@
 #include "grschd.h"
 #include "mapshow.h"
 #include "part.h"
+#include "pictures.h"
 #include "rulecontext.h"
+#include "screenfit.h"
 #include "service_block.h"
 #include "ui_mainclass.h"
 
@@ -43,6 +46,7 @@ namespace {
 const QString TitleLiteral = QStringLiteral("ZR7415(v2/v3) KP 1.0.3");
 const QString MapWindowTitle = QStringLiteral("ZR7415(v2/v3)");
 const QString DefaultMapFile = QStringLiteral("default.hex");
+const QString MapFileSuffix = QStringLiteral(".hex");
 
 // The main window's raw status spin boxes; their read-outs show the decoded texts instead.
 const char *const HiddenStatusFields[] = {
@@ -64,6 +68,18 @@ void showFromStart(QLineEdit *edit)
         if (position != 0 && !edit->hasFocus())
             edit->setCursorPosition(0);
     });
+}
+
+// The name a save writes: `chosen` with ".hex" added when its file name has no suffix, as the
+// save dialogs of the desktop the forms were made for add the filter's suffix.
+QString withMapSuffix(const QString &chosen)
+{
+    // Only the last part of the path: a directory "maps.v2" gives the file no suffix.
+    const int slash =
+        qMax(chosen.lastIndexOf(QLatin1Char('/')), chosen.lastIndexOf(QLatin1Char('\\')));
+    if (chosen.midRef(slash + 1).contains(QLatin1Char('.')))
+        return chosen;
+    return chosen + MapFileSuffix;
 }
 
 // A modal box without parent, title or icon, with the toolkit's default OK button.
@@ -159,6 +175,11 @@ MainClass::MainClass(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainClas
 
     repeatTimer.setSingleShot(true);
     connect(&repeatTimer, &QTimer::timeout, this, &MainClass::on_action_ICGUI_triggered);
+
+    // Every control is bound through the forms' own parents; the content moves into its
+    // scroll area when its window is first shown.
+    for (QWidget *window : qAsConst(pages))
+        fitToScreen(window);
 
     on_action_load_default_triggered();
 }
@@ -489,7 +510,29 @@ QString MainClass::chooseOpenFile(const QString &caption)
 
 QString MainClass::chooseSaveFile(const QString &caption)
 {
-    return QFileDialog::getSaveFileName(this, caption, lastDir, tr("Map files (*.hex)"));
+    // The replace question comes after the suffix is added, for the name that is written.
+    return QFileDialog::getSaveFileName(this, caption, lastDir, tr("Map files (*.hex)"), nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
+}
+
+QString MainClass::saveFileName(const QString &caption)
+{
+    const QString chosen = chooseSaveFile(caption);
+    if (chosen.isEmpty())
+        return QString();
+    const QString path = withMapSuffix(chosen);
+    if (QFileInfo::exists(path)) {
+        QMessageBox box(this);
+        box.setIcon(QMessageBox::Warning);
+        box.setWindowTitle(caption);
+        box.setText(
+            tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName()));
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::No);
+        if (box.exec() != QMessageBox::Yes)
+            return QString();
+    }
+    return path;
 }
 
 QString MainClass::takePath(const QString &chosen)
@@ -571,7 +614,7 @@ void MainClass::on_action_GUIFILE_triggered()
 {
     if (requestStop())
         return;
-    const QString chosen = chooseSaveFile(tr("Save .hex"));
+    const QString chosen = saveFileName(tr("Save .hex"));
     if (chosen.isEmpty())
         return;
     startJob(GUIFILE, takePath(chosen));
@@ -620,7 +663,7 @@ void MainClass::on_action_ICGUI_triggered()
 
 void MainClass::on_Button_ICFILE_clicked()
 {
-    const QString chosen = chooseSaveFile(tr("Open file"));
+    const QString chosen = saveFileName(tr("Open file"));
     if (chosen.isEmpty())
         return;
     if (requestStop())
@@ -636,8 +679,17 @@ void MainClass::error_message(QString m)
     auto *job = qobject_cast<clerk *>(sender());
     if (!job)
         job = worker.data();
+    const bool startupResult = startupResultPending;
+    startupResultPending = false;
 
     if (!m.isEmpty()) {
+        // Without a map at start the read-outs still show what the GUI image gives, and the
+        // status displays what a load leaves: no chip status.
+        if (startupResult) {
+            if (mapshow *map = firstMapWindow())
+                announceReadOuts(map);
+            markStatusDisplays();
+        }
         showMessage(m);
         progressEntry->setVisible(false);
         ui->action_ICGUI->setChecked(false);
@@ -688,7 +740,7 @@ void MainClass::markStatusDisplays()
             continue;
         if (auto *label = qobject_cast<QLabel *>(widget)) {
             if (record->width == 1)
-                label->setPixmap(QPixmap(QStringLiteral(":/Bulb-disabled.png")));
+                label->setPixmap(resourcePicture(QStringLiteral(":/Bulb-disabled.png")));
             else
                 label->setText(QStringLiteral("n/a"));
         } else if (auto *edit = qobject_cast<QLineEdit *>(widget)) {

@@ -108,6 +108,9 @@ private:
     // Stops a running job and the service window's panel transfer, waits for both and drops
     // their results. Used at the end.
     void shutDownJob();
+    // The save dialog's name with its suffix; when that file exists, only if the user agrees to
+    // replace it. Empty when cancelled.
+    QString saveFileName(const QString &caption);
     // Backslashes become "/", lastDir the path's directory; returns the normalised path.
     QString takePath(const QString &chosen);
     void refreshControls(mapshow *map);
@@ -122,6 +125,7 @@ private:
     QAction *progressEntry = nullptr;           // the progress bar's tool-bar entry
     QTimer repeatTimer;                         // the pending repeated read, if any
     bool awaitingResult = false;                // a job's result has not been handled yet
+    bool startupResultPending = true;           // the start-up load has not ended yet
 };
 
 #endif

@@ -13,6 +13,7 @@
 #include <QTableView>
 
 #include "bitcell.h"
+#include "pictures.h"
 #include "tablenamedmodel.h"
 #include "tabletriadamodel.h"
 #include "ui_mapshow.h"
@@ -248,7 +249,7 @@ void mapshow::setPartValue(QString OName, uchar *mas)
             const char *picture = !label->isEnabled() ? ":/Bulb-disabled.png"
                                   : value != 0        ? ":/Bulb-good.png"
                                                       : ":/Bulb-bad.png";
-            label->setPixmap(QPixmap(QString::fromLatin1(picture)));
+            label->setPixmap(resourcePicture(QString::fromLatin1(picture)));
         } else {
             label->setText(QString::number(value));
         }

@@ -11,4 +11,5 @@ build=${ZR_BUILD_DIR:-build}
 tools/install-deps.sh
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZR_BUILD_TESTS=ON >/dev/null
 cmake --build "$build" -j"$(nproc)" --target grab-windows
-QT_QPA_PLATFORM=offscreen "$build/tools/grabwindows/grab-windows" tools/default.hex docs
+# at 96 dpi: the program scales its windows on a desktop of another DPI
+QT_QPA_PLATFORM=offscreen QT_FONT_DPI=96 "$build/tools/grabwindows/grab-windows" tools/default.hex docs

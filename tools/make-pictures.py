@@ -5,6 +5,9 @@ main window's actions and the logo.
 Usage: make-pictures.py [OUTDIR]          write every picture (default resources/pictures)
        make-pictures.py --check [OUTDIR]  exit 1 when a picture there differs from a fresh one
 
+Each picture also comes as NAME@2x.png at twice the pixels, for screens scaled to 200 %: the
+same shapes sampled on a finer grid, not an enlarged copy.
+
 Tool pictures are 48 x 20 (the tool bars' icon size) and read left to right as
 "source -> destination": a document is a map file, a window is the program, a chip is the IC.
 The arrow's colour names the destination: blue file, green program, red chip.
@@ -16,6 +19,7 @@ import zlib
 from pathlib import Path
 
 SAMPLES = 4  # per axis; edges are anti-aliased by supersampling
+SCALE = 1  # pixels per point of the canvases being made
 
 
 def png_bytes(width, height, pixels):
@@ -53,16 +57,20 @@ def png_pixels(data):
 
 
 class Canvas:
-    """RGBA canvas; shapes are inside-tests sampled SAMPLES x SAMPLES per pixel."""
+    """RGBA canvas; shapes are inside-tests sampled SAMPLES x SAMPLES per pixel. Shapes are
+    given in points; a canvas of scale 2 has two pixels per point each way."""
 
     def __init__(self, width, height):
         self.width, self.height = width, height
-        self.px = [[0.0, 0.0, 0.0, 0.0] for _ in range(width * height)]
+        self.scale = SCALE
+        self.columns, self.rows = width * SCALE, height * SCALE
+        self.px = [[0.0, 0.0, 0.0, 0.0] for _ in range(self.columns * self.rows)]
 
     def fill(self, inside, colour, box=None):
-        x0, y0, x1, y1 = box or (0, 0, self.width, self.height)
+        s = self.scale
+        x0, y0, x1, y1 = [v * s for v in (box or (0, 0, self.width, self.height))]
         x0, y0 = max(0, int(math.floor(x0))), max(0, int(math.floor(y0)))
-        x1, y1 = min(self.width, int(math.ceil(x1))), min(self.height, int(math.ceil(y1)))
+        x1, y1 = min(self.columns, int(math.ceil(x1))), min(self.rows, int(math.ceil(y1)))
         r, g, b = colour[:3]
         a = colour[3] / 255.0 if len(colour) > 3 else 1.0
         step = 1.0 / SAMPLES
@@ -71,12 +79,12 @@ class Canvas:
                 hits = 0
                 for sy in range(SAMPLES):
                     for sx in range(SAMPLES):
-                        if inside(x + (sx + 0.5) * step, y + (sy + 0.5) * step):
+                        if inside((x + (sx + 0.5) * step) / s, (y + (sy + 0.5) * step) / s):
                             hits += 1
                 if not hits:
                     continue
                 cover = a * hits / (SAMPLES * SAMPLES)
-                p = self.px[y * self.width + x]
+                p = self.px[y * self.columns + x]
                 out_a = cover + p[3] * (1 - cover)
                 for i, v in enumerate((r, g, b)):
                     p[i] = (v * cover + p[i] * p[3] * (1 - cover)) / out_a
@@ -297,9 +305,14 @@ def main():
     check = "--check" in args
     args = [a for a in args if a != "--check"]
     out = Path(args[0]) if args else Path(__file__).resolve().parent.parent / "resources" / "pictures"
+    global SCALE
     stale = []
-    for name, canvas in pictures().items():
-        data = png_bytes(canvas.width, canvas.height, canvas.pixels())
+    made = []
+    for SCALE, suffix in ((1, ""), (2, "@2x")):
+        made += [(name.replace(".png", suffix + ".png"), canvas)
+                 for name, canvas in pictures().items()]
+    for name, canvas in made:
+        data = png_bytes(canvas.columns, canvas.rows, canvas.pixels())
         path = out / name
         if check:
             if not path.exists() or png_pixels(path.read_bytes()) != png_pixels(data):

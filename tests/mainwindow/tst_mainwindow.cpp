@@ -139,7 +139,10 @@ private slots:
     void cancelledDialogsChangeNothing_data();
     void cancelledDialogsChangeNothing();
     void fileLoadPathAndTitle();
+    void saveNameGetsMapSuffix_data();
+    void saveNameGetsMapSuffix();
     void startupLoadOfDefaultFile();
+    void failedStartupLoadShowsReadOuts();
     void closeClosesEveryWindow();
     void closingEndsTheEventLoop();
     void resultQueuedBeforeCloseIsDropped();
@@ -912,6 +915,89 @@ void tst_mainwindow::fileLoadPathAndTitle()
     QVERIFY(QFile::exists("plain.hex"));
 }
 
+void tst_mainwindow::saveNameGetsMapSuffix_data()
+{
+    QTest::addColumn<QString>("slot");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("existing"); // a file there before the save, or none
+    QTest::addColumn<int>("answer");       // to the replace question
+    QTest::addColumn<QString>("written");  // empty: nothing saved
+    QTest::addColumn<QString>("question"); // empty: none asked
+
+    const QString gui = "on_action_GUIFILE_triggered";
+    const QString none;
+    const int no = QMessageBox::No;
+    const int yes = QMessageBox::Yes;
+    const QString replace = "saved1.hex already exists.\nDo you want to replace it?";
+    QTest::newRow("no suffix") << gui << "saved1" << none << no << "saved1.hex" << none;
+    QTest::newRow("the map suffix") << gui << "saved1.hex" << none << no << "saved1.hex" << none;
+    QTest::newRow("another suffix") << gui << "saved1.txt" << none << no << "saved1.txt" << none;
+    QTest::newRow("a dotted directory")
+        << gui << "maps.v2/saved1" << none << no << "maps.v2/saved1.hex" << none;
+    // the question is for the name that is written, not for the typed one
+    QTest::newRow("typed name exists") << gui << "saved1"
+                                       << "saved1" << no << "saved1.hex" << none;
+    QTest::newRow("full name exists, replaced") << gui << "saved1"
+                                                << "saved1.hex" << yes << "saved1.hex" << replace;
+    QTest::newRow("full name exists, kept") << gui << "saved1"
+                                            << "saved1.hex" << no << QString() << replace;
+    QTest::newRow("chip to file, no suffix") << "on_Button_ICFILE_clicked"
+                                             << "saved1" << none << no << "saved1.hex" << none;
+    QTest::newRow("chip to file, full name exists, kept")
+        << "on_Button_ICFILE_clicked"
+        << "saved1"
+        << "saved1.hex" << no << QString() << replace;
+}
+
+// The save dialogs as the desktop the forms were made for has them: a name without suffix is
+// saved with ".hex", so that the open dialogs' filter shows it, and an existing file of that
+// name is replaced only when the user agrees.
+void tst_mainwindow::saveNameGetsMapSuffix()
+{
+    QFETCH(QString, slot);
+    QFETCH(QString, typed);
+    QFETCH(QString, existing);
+    QFETCH(int, answer);
+    QFETCH(QString, written);
+    QFETCH(QString, question);
+    useShared();
+    QVERIFY(QDir().mkpath("maps.v2"));
+    const QByteArray before = "keep me\n";
+    if (!existing.isEmpty()) {
+        QFile file(existing);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write(before) == before.size());
+    }
+    boxes.reset(); // one closer at a time answers
+    boxes = std::make_unique<MessageBoxCloser>(QMessageBox::StandardButton(answer));
+    w->lastDir = "/somewhere/";
+    w->answer = QDir::current().filePath(typed);
+    QVERIFY(QMetaObject::invokeMethod(w, slot.toLatin1().constData()));
+    QCOMPARE(boxes->texts(), question.isEmpty() ? QStringList() : QStringList{question});
+    if (written.isEmpty()) {
+        QVERIFY(!w->jobRunning());
+        QCOMPARE(w->lastDir, QStringLiteral("/somewhere/"));
+    } else {
+        QVERIFY(w->currentJob());
+        QCOMPARE(w->currentJob()->filePath, QDir::current().filePath(written));
+    }
+    QTRY_VERIFY(!w->jobRunning());
+    boxes.reset();
+    boxes = std::make_unique<MessageBoxCloser>();
+    if (slot == "on_action_GUIFILE_triggered" && !written.isEmpty()) {
+        QFile file(written);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().startsWith(";ZR7415"));
+    }
+    if (!existing.isEmpty() && existing != written) {
+        QFile file(existing);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+    }
+    if (written != typed)
+        QVERIFY(!QFile::exists(typed) || typed == existing);
+}
+
 void tst_mainwindow::startupLoadOfDefaultFile()
 {
     QVector<uchar> values(107, 0);
@@ -949,6 +1035,42 @@ void tst_mainwindow::startupLoadOfDefaultFile()
     QCOMPARE(w->progressBar->value(), 100);
     QVERIFY(!w->form().toolBar_RegWindow->actions().last()->isVisible());
     QVERIFY(!w->form().action_ICGUI->isChecked());
+}
+
+// Without a default.hex the read-outs still show what the GUI image gives: the same texts as
+// after loading a file that holds that image, and the status displays marked as after a load.
+void tst_mainwindow::failedStartupLoadShowsReadOuts()
+{
+    makeWindow();
+    QCOMPARE(boxes->texts(), QStringList{QStringLiteral("\".hex\" file is not available")});
+    const auto readOutTexts = [this] {
+        QMap<QString, QString> texts;
+        for (auto it = w->readOuts().cbegin(); it != w->readOuts().cend(); ++it)
+            if (auto *edit = qobject_cast<QLineEdit *>(it.value()->widget))
+                texts.insert(edit->objectName(), edit->text());
+        return texts;
+    };
+    const QMap<QString, QString> failed = readOutTexts();
+    const QVector<uchar> image(map->guiImage, map->guiImage + 107);
+    QCOMPARE(failed.value("ZR_ID_ZR7415v2_0_13"), QStringLiteral("n/a"));
+    const QImage disabled = QPixmap(":/Bulb-disabled.png").toImage();
+    QCOMPARE(w->form().ZR_AOK_ZR7415v2_19_1->pixmap(Qt::ReturnByValue).toImage(), disabled);
+
+    QVERIFY(writeMapFile("default.hex", image));
+    boxes->clear();
+    makeWindow();
+    QCOMPARE(boxes->texts(), QStringList());
+    const QMap<QString, QString> loaded = readOutTexts();
+    QCOMPARE(QVector<uchar>(map->guiImage, map->guiImage + 107), image);
+    QCOMPARE(failed.size(), loaded.size());
+    int shown = 0;
+    for (auto it = loaded.cbegin(); it != loaded.cend(); ++it) {
+        QVERIFY2(failed.value(it.key()) == it.value(),
+                 qPrintable(QStringLiteral("%1: \"%2\" without a file, \"%3\" after a load")
+                                .arg(it.key(), failed.value(it.key()), it.value())));
+        shown += it.value().isEmpty() ? 0 : 1;
+    }
+    QVERIFY2(shown > 100, qPrintable(QString::number(shown)));
 }
 
 void tst_mainwindow::closeClosesEveryWindow()

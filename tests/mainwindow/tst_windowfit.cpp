@@ -13,10 +13,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QToolBar>
 
 #include "channelrules.h"
 #include "chdrules.h"
@@ -27,6 +31,7 @@
 #include "messageboxcloser.h"
 #include "part.h"
 #include "programfont.h"
+#include "startup.h"
 #include "testwindow.h"
 #include "ui_mainclass.h"
 
@@ -191,13 +196,28 @@ private:
         return top->objectName() + QLatin1Char('/') + named->objectName();
     }
 
-    // The part of w (in w's coordinates) that its parents up to the window leave visible.
+    // The widget of a scroll area: what its viewport does not show is reachable by scrolling.
+    static bool scrolled(const QWidget *w)
+    {
+        const QWidget *viewport = w->parentWidget();
+        const auto *area =
+            qobject_cast<const QScrollArea *>(viewport ? viewport->parentWidget() : nullptr);
+        return area && area->widget() == w;
+    }
+
+    // The part of w (in w's coordinates) that its parents up to the window, or up to the
+    // widget of a scroll area, leave visible.
     QRect visibleRect(const QWidget *w) const
     {
         const QPoint origin = w->mapTo(top, QPoint(0, 0));
         QRect seen(origin, w->size());
-        for (const QWidget *p = w->parentWidget(); p && p != top; p = p->parentWidget())
+        if (scrolled(w))
+            return seen.translated(-origin);
+        for (const QWidget *p = w->parentWidget(); p && p != top; p = p->parentWidget()) {
             seen &= QRect(p->mapTo(top, QPoint(0, 0)), p->size());
+            if (scrolled(p))
+                return seen.translated(-origin);
+        }
         seen &= top->rect();
         return seen.translated(-origin);
     }
@@ -353,9 +373,11 @@ private slots:
     void afterStartupLoad();
     void afterChipRead();
     void readOutsShowTheirStart();
+    void picturesForThePixelDensity();
 
 private:
     QStringList findingsOfEveryWindow(const char *state);
+    static QStringList scrollFindings(QWidget *top);
     QString longestText(QLineEdit *edit) const;
 
     std::unique_ptr<QTemporaryDir> dir;
@@ -372,7 +394,13 @@ private:
 
 void tst_windowfit::initTestCase()
 {
-    setProgramFont(*qApp);
+    qInfo("screen %d x %d, available %d x %d, %g dpi, device pixel ratio %g",
+          QGuiApplication::primaryScreen()->geometry().width(),
+          QGuiApplication::primaryScreen()->geometry().height(),
+          QGuiApplication::primaryScreen()->availableGeometry().width(),
+          QGuiApplication::primaryScreen()->availableGeometry().height(),
+          QGuiApplication::primaryScreen()->logicalDotsPerInch(),
+          QGuiApplication::primaryScreen()->devicePixelRatio());
     // measured in another font, the test would judge what no user sees
     QCOMPARE(QFontInfo(QApplication::font()).family(), QString::fromLatin1(ProgramFontFamily));
 }
@@ -440,6 +468,46 @@ QString tst_windowfit::longestText(QLineEdit *edit) const
     return widest(texts, edit->fontMetrics());
 }
 
+// A window's content that its scroll area does not show must be reachable by scrolling, at
+// the content's own size.
+QStringList tst_windowfit::scrollFindings(QWidget *top)
+{
+    QStringList findings;
+    for (const QScrollArea *scroll : top->findChildren<QScrollArea *>()) {
+        const QWidget *content = scroll->widget();
+        if (!content || !scroll->isVisibleTo(top) || !content->isVisibleTo(top))
+            continue;
+        const QSize shown = scroll->viewport()->size();
+        const QSize needed = content->size() - shown;
+        if (scroll->horizontalScrollBar()->maximum() < needed.width()
+            || scroll->verticalScrollBar()->maximum() < needed.height())
+            findings << QStringLiteral("%1/%2: %3 x %4 shown of %5 x %6, the rest out of reach")
+                            .arg(top->objectName(), content->objectName())
+                            .arg(shown.width())
+                            .arg(shown.height())
+                            .arg(content->width())
+                            .arg(content->height());
+        // with room for the whole content the window opens as it would without scroll area
+        const QSize around = top->frameGeometry().size() - shown;
+        const QRect area = top->screen()->availableGeometry();
+        const QSize whole = content->minimumSize() + around;
+        if (whole.width() <= area.width() && whole.height() <= area.height()
+            && (scroll->horizontalScrollBar()->isVisible()
+                || scroll->verticalScrollBar()->isVisible()))
+            findings << QStringLiteral("%1/%2: scroll bars with room for %3 x %4")
+                            .arg(top->objectName(), content->objectName())
+                            .arg(whole.width())
+                            .arg(whole.height());
+        if (content->width() < content->minimumWidth()
+            || content->height() < content->minimumHeight())
+            findings << QStringLiteral("%1/%2: squashed to %3 x %4")
+                            .arg(top->objectName(), content->objectName())
+                            .arg(content->width())
+                            .arg(content->height());
+    }
+    return findings;
+}
+
 QStringList tst_windowfit::findingsOfEveryWindow(const char *state)
 {
     QStringList findings;
@@ -449,7 +517,18 @@ QStringList tst_windowfit::findingsOfEveryWindow(const char *state)
         if (!QTest::qWaitForWindowExposed(top))
             findings << top->objectName() + QStringLiteral(": not shown");
         QCoreApplication::processEvents();
-        qInfo("%s: opens at %d x %d", qPrintable(top->objectName()), top->width(), top->height());
+        const QRect area = top->screen()->availableGeometry();
+        const QSize outer = top->frameGeometry().size();
+        qInfo("%s: opens at %d x %d on %d x %d", qPrintable(top->objectName()), top->width(),
+              top->height(), area.width(), area.height());
+        if (outer.width() > area.width() || outer.height() > area.height())
+            findings << QStringLiteral("%1: %2 x %3, larger than the available %4 x %5")
+                            .arg(top->objectName())
+                            .arg(outer.width())
+                            .arg(outer.height())
+                            .arg(area.width())
+                            .arg(area.height());
+        findings << scrollFindings(top);
         FitCheck check(top, [this](QLineEdit *edit) { return longestText(edit); });
         check.run();
         findings << check.findings;
@@ -569,5 +648,52 @@ void tst_windowfit::readOutsShowTheirStart()
     QVERIFY2(unknown.isEmpty(), qPrintable(unknown.join(QLatin1Char('\n'))));
 }
 
-QTEST_MAIN(tst_windowfit)
+// On a scaled screen the tool bars' pictures and the lamps are drawn from pictures of the
+// screen's pixel density, not enlarged from those of an unscaled one.
+void tst_windowfit::picturesForThePixelDensity()
+{
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    const qreal ratio = window->devicePixelRatioF();
+    if (ratio <= 1.0)
+        QSKIP("an unscaled screen");
+    int pictures = 0;
+    for (const QToolBar *bar : window->findChildren<QToolBar *>()) {
+        const QSize size = bar->iconSize();
+        for (const QAction *action : bar->actions()) {
+            if (action->icon().isNull())
+                continue;
+            const QPixmap shown = action->icon().pixmap(window->windowHandle(), size);
+            QVERIFY2(shown.width() >= qFloor(size.width() * qMin(ratio, 2.0)),
+                     qPrintable(QStringLiteral("%1: %2 px for %3 pt at %4")
+                                    .arg(action->objectName())
+                                    .arg(shown.width())
+                                    .arg(size.width())
+                                    .arg(ratio)));
+            ++pictures;
+        }
+    }
+    QCOMPARE(pictures, 6);
+    int lamps = 0;
+    for (const part *record : qAsConst(window->readOuts())) {
+        const auto *lamp = qobject_cast<const QLabel *>(record->widget);
+        if (!lamp || record->width != 1)
+            continue;
+        const QPixmap picture = lamp->pixmap(Qt::ReturnByValue);
+        QVERIFY2(picture.devicePixelRatio() >= qMin(ratio, 2.0), qPrintable(lamp->objectName()));
+        ++lamps;
+    }
+    QVERIFY(lamps > 10);
+}
+
+// The application as the program makes it: what the fit means is what a user sees, on a
+// scaled desktop too (the environment gives the DPI or scale; see CMakeLists.txt).
+int main(int argc, char *argv[])
+{
+    prepareApplication();
+    QApplication app(argc, argv);
+    setUpApplication(app);
+    tst_windowfit test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_windowfit.moc"

@@ -1,7 +1,8 @@
 // Pictures of the configurator for the README: the main window after a chip read, the
 // register-map window and the service settings window, each at the size it opens with, as PNG
 // files. The whole program runs in this process, in its own font, against an emulated board
-// preset from tools/default.hex, as tools/start.sh runs it.
+// preset from tools/default.hex, as tools/start.sh runs it, with the program's start-up
+// settings.
 //
 //   grab-windows DEFAULT_HEX OUT_DIR
 
@@ -13,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTranslator>
@@ -20,9 +22,8 @@
 #include "emuboard.h"
 #include "mainclass.h"
 #include "mapshow.h"
-#include "programfont.h"
 #include "service_block.h"
-#include "toolbarstyle.h"
+#include "startup.h"
 #include "ui_mainclass.h"
 
 namespace {
@@ -63,6 +64,15 @@ bool save(QWidget *window, const QString &path)
 {
     window->show();
     QCoreApplication::processEvents();
+    // A screen smaller than the window bounds it and scrolls its content: the picture shows
+    // the window as it opens on a screen with room, its content whole.
+    if (const auto *area =
+            window->findChild<QScrollArea *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (const QWidget *content = area->widget()) {
+            window->resize(window->size() + content->minimumSize() - area->size());
+            QCoreApplication::processEvents();
+        }
+    }
     const bool saved = window->grab().save(path, "PNG");
     std::printf("%s: %dx%d%s\n", qPrintable(path), window->width(), window->height(),
                 saved ? "" : " (not written)");
@@ -74,6 +84,7 @@ bool save(QWidget *window, const QString &path)
 
 int main(int argc, char *argv[])
 {
+    prepareApplication();
     QApplication app(argc, argv);
     if (argc != 3) {
         std::fprintf(stderr, "usage: grab-windows DEFAULT_HEX OUT_DIR\n");
@@ -81,8 +92,7 @@ int main(int argc, char *argv[])
     }
     const QString mapFile = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
     const QString outDir = QFileInfo(QString::fromLocal8Bit(argv[2])).absoluteFilePath();
-    app.setStyle(new ToolBarGradientStyle);
-    setProgramFont(app);
+    setUpApplication(app);
     QTranslator translator;
     if (!translator.load(QStringLiteral(":/Translations/template_en.ts")))
         std::fprintf(stderr, "no translation\n");

@@ -1,0 +1,232 @@
+#include "screenfit.h"
+
+#include <QBoxLayout>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QMainWindow>
+#include <QPointer>
+#include <QScreen>
+#include <QScrollArea>
+#include <QVector>
+#include <QWindow>
+
+namespace {
+
+// The frame a window manager adds, as far as it is known: the window's own once it has been
+// shown, else that of any shown window.
+QMargins frameMargins(const QWidget *window)
+{
+    if (const QWindow *handle = window->windowHandle()) {
+        const QMargins own = handle->frameMargins();
+        if (!own.isNull())
+            return own;
+    }
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    for (const QWindow *other : windows) {
+        if (other->isVisible() && !other->frameMargins().isNull())
+            return other->frameMargins();
+    }
+    return QMargins();
+}
+
+void boundToScreen(QWidget *window)
+{
+    const QScreen *screen = window->screen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QMargins frame = frameMargins(window);
+    const QSize room = area.marginsRemoved(frame).size();
+    if (window->width() <= room.width() && window->height() <= room.height())
+        return;
+    const QSize size = window->size().boundedTo(room);
+    window->resize(size);
+    // the whole frame inside the area
+    const QSize outer = size.grownBy(frame);
+    window->move(qBound(area.left(), window->x(), area.right() + 1 - outer.width()),
+                 qBound(area.top(), window->y(), area.bottom() + 1 - outer.height()));
+}
+
+// The widgets laid out by `layout` and its child layouts.
+QVector<QWidget *> laidOutWidgets(const QLayout *layout)
+{
+    QVector<QWidget *> widgets;
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem *item = layout->itemAt(i);
+        if (QWidget *widget = item->widget())
+            widgets << widget;
+        else if (const QLayout *child = item->layout())
+            widgets << laidOutWidgets(child);
+    }
+    return widgets;
+}
+
+QBoxLayout *newBoxLayout(QBoxLayout::Direction direction, QWidget *parent)
+{
+    switch (direction) {
+    case QBoxLayout::TopToBottom:
+        return new QVBoxLayout(parent);
+    case QBoxLayout::LeftToRight:
+        return new QHBoxLayout(parent);
+    default:
+        return new QBoxLayout(direction, parent);
+    }
+}
+
+// Moves the items of `from` into a new layout of the same kind and name on `to`, with its
+// margins, spacing, stretch factors and size constraint; `from` is left empty, without
+// margins. Returns false for a kind of layout it does not know, leaving `from` as it was.
+bool moveItems(QLayout *from, QWidget *to)
+{
+    QLayout *moved = nullptr;
+    // one that was hidden stays hidden when it changes parent
+    QVector<QPair<QWidget *, bool>> widgets;
+    for (QWidget *widget : laidOutWidgets(from))
+        widgets << qMakePair(widget, widget->isHidden());
+
+    if (auto *grid = qobject_cast<QGridLayout *>(from)) {
+        auto *cells = new QGridLayout(to);
+        cells->setHorizontalSpacing(grid->horizontalSpacing());
+        cells->setVerticalSpacing(grid->verticalSpacing());
+        cells->setOriginCorner(grid->originCorner());
+        for (int row = 0; row < grid->rowCount(); ++row) {
+            cells->setRowStretch(row, grid->rowStretch(row));
+            cells->setRowMinimumHeight(row, grid->rowMinimumHeight(row));
+            grid->setRowStretch(row, 0);
+        }
+        for (int column = 0; column < grid->columnCount(); ++column) {
+            cells->setColumnStretch(column, grid->columnStretch(column));
+            cells->setColumnMinimumWidth(column, grid->columnMinimumWidth(column));
+            grid->setColumnStretch(column, 0);
+        }
+        while (grid->count() > 0) {
+            int row = 0, column = 0, rows = 0, columns = 0;
+            grid->getItemPosition(0, &row, &column, &rows, &columns);
+            QLayoutItem *item = grid->takeAt(0);
+            if (QLayout *child = item->layout())
+                cells->addLayout(child, row, column, rows, columns, item->alignment());
+            else
+                cells->addItem(item, row, column, rows, columns, item->alignment());
+        }
+        moved = cells;
+    } else if (auto *box = qobject_cast<QBoxLayout *>(from)) {
+        QBoxLayout *line = newBoxLayout(box->direction(), to);
+        line->setSpacing(box->spacing());
+        while (box->count() > 0) {
+            const int stretch = box->stretch(0);
+            QLayoutItem *item = box->takeAt(0);
+            if (QLayout *child = item->layout())
+                line->addLayout(child, stretch);
+            else
+                line->addItem(item);
+            line->setStretch(line->count() - 1, stretch);
+        }
+        moved = line;
+    } else {
+        return false;
+    }
+    moved->setObjectName(from->objectName());
+    moved->setContentsMargins(from->contentsMargins());
+    moved->setSizeConstraint(from->sizeConstraint());
+    from->setContentsMargins(0, 0, 0, 0);
+    from->setSizeConstraint(QLayout::SetDefaultConstraint);
+    for (const auto &widget : qAsConst(widgets)) {
+        if (widget.first->parentWidget() != to)
+            widget.first->setParent(to);
+        widget.first->setHidden(widget.second);
+    }
+    return true;
+}
+
+// Puts the window's content into a scroll area. Run as the window is first shown: polished and
+// laid out at the size it opens with, which its content then keeps at least.
+void wrapInScrollArea(QWidget *window)
+{
+    QLayout *form = window->layout();
+    if (!form)
+        return;
+    form->activate();
+    const QSize opening = window->size().expandedTo(window->minimumSizeHint());
+
+    auto *area = new QScrollArea;
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    if (auto *main = qobject_cast<QMainWindow *>(window)) {
+        if (!main->centralWidget()) {
+            delete area;
+            return;
+        }
+        // the central widget at the size it has when the window opens
+        main->resize(opening);
+        form->setGeometry(main->rect());
+        QWidget *content = main->centralWidget();
+        const QSize size = content->size();
+        main->takeCentralWidget();
+        area->setWidget(content);
+        content->setMinimumSize(size.expandedTo(content->minimumSize()));
+        main->setCentralWidget(area);
+    } else {
+        auto *content = new QWidget;
+        content->setObjectName(QStringLiteral("content"));
+        if (!moveItems(form, content)) {
+            delete content;
+            delete area;
+            return;
+        }
+        content->setMinimumSize(opening);
+        area->setWidget(content);
+        if (auto *grid = qobject_cast<QGridLayout *>(form))
+            grid->addWidget(area, 0, 0);
+        else
+            form->addWidget(area);
+    }
+    // the scroll area's widget shows the window's background, as the form did
+    area->widget()->setAutoFillBackground(false);
+    // the window's least size is now the scroll area's
+    form->activate();
+    window->resize(opening);
+}
+
+const char *const FitPending = "zrFitPending";
+
+// Wraps each window it watches as the window is first shown, and bounds it to its screen
+// each time it is shown. Windows that are never shown cost nothing.
+class ScreenBound : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto *window = static_cast<QWidget *>(watched);
+            if (window->property(FitPending).toBool()) {
+                window->setProperty(FitPending, false);
+                wrapInScrollArea(window);
+            }
+            boundToScreen(window);
+        }
+        return false;
+    }
+};
+
+ScreenBound *screenBound()
+{
+    // lives with the application object, so it outlives every window it watches
+    static QPointer<ScreenBound> bound;
+    if (!bound)
+        bound = new ScreenBound(QCoreApplication::instance());
+    return bound;
+}
+
+} // namespace
+
+void fitToScreen(QWidget *window)
+{
+    if (!window->layout() || window->property(FitPending).isValid())
+        return;
+    window->setProperty(FitPending, true);
+    window->installEventFilter(screenBound());
+}

@@ -1,0 +1,20 @@
+#include "startup.h"
+
+#include <QApplication>
+
+#include "programfont.h"
+#include "toolbarstyle.h"
+
+void prepareApplication()
+{
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+        Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+}
+
+void setUpApplication(QApplication &app)
+{
+    app.setStyle(new ToolBarGradientStyle);
+    setProgramFont(app);
+}
