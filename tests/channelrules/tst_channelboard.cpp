@@ -15,6 +15,7 @@
 #include "readouttables.h"
 #include "readouttexts.h"
 #include "service_block.h"
+#include "testfiles.h"
 #include "testwindow.h"
 #include "ui_mainclass.h"
 

@@ -14,6 +14,7 @@
 #include "mapshow.h"
 #include "messageboxcloser.h"
 #include "part.h"
+#include "testfiles.h"
 #include "testwindow.h"
 #include "ui_mainclass.h"
 
@@ -180,7 +181,7 @@ bool tst_channelwindow::loadFile(const QVector<uchar> &values)
         return false;
     window->answer = path;
     window->form().action_FILEGUI->trigger();
-    return QTest::qWaitFor([this] { return !window->jobRunning(); }, 20000);
+    return waitIdle(*window);
 }
 
 // A GUI-to-file save ends with the read-out pass.
@@ -188,7 +189,7 @@ bool tst_channelwindow::runReadOutPass()
 {
     window->answer = dir->filePath("saved.hex");
     window->form().action_GUIFILE->trigger();
-    return QTest::qWaitFor([this] { return !window->jobRunning(); }, 20000);
+    return waitIdle(*window);
 }
 
 void tst_channelwindow::ruleTable_data()

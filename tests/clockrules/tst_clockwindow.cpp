@@ -8,14 +8,15 @@
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTemporaryDir>
-#include <QTextStream>
 
 #include "changerules.h"
+#include "controls.h"
 #include "mainclass.h"
 #include "mapshow.h"
 #include "messageboxcloser.h"
 #include "part.h"
 #include "rulecontext.h"
+#include "testfiles.h"
 #include "ui_mainclass.h"
 
 // The clock, sampling-input, output-type and temperature rules as the user meets them: the
@@ -28,14 +29,6 @@ const QStringList LowSet = {"470 mV", "600 mV", "890 mV", "1020 mV"};
 const QStringList HighSet = {"420 mV", "550 mV", "690 mV", "770 mV"};
 const QStringList LvdsSet = {"290 mV", "450 mV", "600 mV", "750 mV"};
 const QStringList ExternalSet = {"~350mV", "~460mV", "~670mV", "~765mV"};
-
-QStringList itemTexts(const QComboBox *combo)
-{
-    QStringList texts;
-    for (int i = 0; i < combo->count(); ++i)
-        texts << combo->itemText(i);
-    return texts;
-}
 
 // Makes the combo box announce `index` even when it shows it already.
 void choose(QComboBox *combo, int index)
@@ -50,21 +43,6 @@ void choose(QSpinBox *spin, int value)
     if (spin->value() == value)
         spin->setValue(value == spin->minimum() ? value + 1 : value - 1);
     spin->setValue(value);
-}
-
-// A map file of the registers from 0, as the GUI-to-file job writes it.
-bool writeMapFile(const QString &path, const QVector<uchar> &values)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-        return false;
-    QTextStream out(&file);
-    out << ";ZR7415\n";
-    for (int i = 0; i < values.size(); ++i)
-        out << "Reg" << i << '\t'
-            << QStringLiteral("%1").arg(values.at(i), 2, 16, QLatin1Char('0')).toUpper() << '\n';
-    out.flush();
-    return file.error() == QFile::NoError;
 }
 
 struct IfaChannel
@@ -253,12 +231,12 @@ void tst_clockwindow::amplitudeSets()
     QComboBox *amplitude = ui->ZR_CLK_AMP_ZR7415v2_97_2;
     QCOMPARE(amplitude->isEnabled(), enabled);
     if (!items.isEmpty())
-        QCOMPARE(itemTexts(amplitude), items);
+        QCOMPARE(comboItems(amplitude), items);
     // A later edit of the PLL's LO alone recomputes the set.
     if (source < 3 && outputType == 1) {
         const int threshold = divider * 50000;
         los[source]->setValue(lo < threshold ? threshold : threshold - 1);
-        QCOMPARE(itemTexts(amplitude), items == LowSet ? HighSet : LowSet);
+        QCOMPARE(comboItems(amplitude), items == LowSet ? HighSet : LowSet);
     }
 }
 
@@ -327,7 +305,7 @@ void tst_clockwindow::retriggers()
     choose(ui->ZR_CLK_SOURCE_ZR7415v2_85_3, 0);
     choose(ui->ZR_CLK_OUT_TP_ZR7415v2_83_2, 1);
     QComboBox *amplitude = ui->ZR_CLK_AMP_ZR7415v2_97_2;
-    QCOMPARE(itemTexts(amplitude), HighSet);
+    QCOMPARE(comboItems(amplitude), HighSet);
 
     for (int i = 0; i < amplitude->count(); ++i)
         amplitude->setItemText(i, "stale");
@@ -336,7 +314,7 @@ void tst_clockwindow::retriggers()
     auto *spin = window->findChild<QSpinBox *>(spinName);
     QVERIFY(spin);
     choose(spin, value);
-    QCOMPARE(itemTexts(amplitude), HighSet);
+    QCOMPARE(comboItems(amplitude), HighSet);
     QVERIFY(amplitude->isEnabled());
     QVERIFY(ui->ZR_PLL_CDiv_ZR7415v2_88_8->isEnabled());
 }
@@ -350,17 +328,17 @@ void tst_clockwindow::dcItemsFollowTheAmplitude()
     choose(amplitude, 2);
     QCOMPARE(amplitude->currentText(), QStringLiteral("600 mV"));
     const QStringList at600 = {"1.65V", "1.80V", "2.55V", "2.70V"};
-    QCOMPARE(itemTexts(dc), at600);
+    QCOMPARE(comboItems(dc), at600);
 
     // New amplitude texts send no change: the DC items wait for the next amplitude change.
     choose(ui->ZR_CLK_SOURCE_ZR7415v2_85_3, 4);
     choose(ui->ZR_CLK_OUT_TP_ZR7415v2_83_2, 1);
     QCOMPARE(amplitude->currentText(), QStringLiteral("~670mV"));
-    QCOMPARE(itemTexts(dc), at600);
+    QCOMPARE(comboItems(dc), at600);
 
     const int dcIndex = dc->currentIndex();
     amplitude->setCurrentIndex(3); // "~765mV": 1.8 - 0.19125 and so on
-    QCOMPARE(itemTexts(dc), (QStringList{"1.61V", "1.76V", "2.51V", "2.66V"}));
+    QCOMPARE(comboItems(dc), (QStringList{"1.61V", "1.76V", "2.51V", "2.66V"}));
     QCOMPARE(dc->currentIndex(), dcIndex); // item texts change, the choice stays
 }
 
@@ -629,7 +607,7 @@ void tst_clockwindow::loadedSourceSurvivesTheRefresh()
     QCOMPARE(ui->ZR_CLK_SOURCE_ZR7415v2_85_3->currentIndex(), 3);
     QCOMPARE(map->getBrim(85, 3), 3u);
     QCOMPARE(int(map->guiImage[10]), 0x0b);
-    QCOMPARE(itemTexts(ui->ZR_CLK_AMP_ZR7415v2_97_2), HighSet);
+    QCOMPARE(comboItems(ui->ZR_CLK_AMP_ZR7415v2_97_2), HighSet);
     QVERIFY(!ui->ZR_PLL_CDiv_ZR7415v2_88_8->isEnabled());
     QVERIFY(ui->ZR_CLK_DC_ZR7415v2_99_2->isEnabled());
 }
@@ -651,9 +629,9 @@ void tst_clockwindow::sourceWithoutItemFromFile()
     QCOMPARE(map->getPartValue("CLK_SOURCE_ZR7415v2"), 5u);
 
     // The TCXO edit runs rule 1 for ECL: an unknown source keeps whatever items there are.
-    const QStringList before = itemTexts(ui->ZR_CLK_AMP_ZR7415v2_97_2);
+    const QStringList before = comboItems(ui->ZR_CLK_AMP_ZR7415v2_97_2);
     ui->ZR_Fx_ZR7415v2_56_16->setValue(60000);
-    QCOMPARE(itemTexts(ui->ZR_CLK_AMP_ZR7415v2_97_2), before);
+    QCOMPARE(comboItems(ui->ZR_CLK_AMP_ZR7415v2_97_2), before);
     QVERIFY(ui->ZR_CLK_AMP_ZR7415v2_97_2->isEnabled());
     // Not the TCXO or an external clock: the divider stays in use.
     QVERIFY(ui->ZR_PLL_CDiv_ZR7415v2_88_8->isEnabled());
@@ -661,7 +639,7 @@ void tst_clockwindow::sourceWithoutItemFromFile()
 
     // Choosing a source again gives the combo box its item and the rules their sets.
     ui->ZR_CLK_SOURCE_ZR7415v2_85_3->setCurrentIndex(3);
-    QCOMPARE(itemTexts(ui->ZR_CLK_AMP_ZR7415v2_97_2), HighSet);
+    QCOMPARE(comboItems(ui->ZR_CLK_AMP_ZR7415v2_97_2), HighSet);
     QVERIFY(!ui->ZR_PLL_CDiv_ZR7415v2_88_8->isEnabled());
 }
 

@@ -27,6 +27,7 @@
 #include "part.h"
 #include "rulecontext.h"
 #include "service_block.h"
+#include "testfiles.h"
 #include "testwindow.h"
 #include "ui_mainclass.h"
 

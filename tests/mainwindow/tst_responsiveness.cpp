@@ -20,6 +20,7 @@
 #include "mainclass.h"
 #include "messageboxcloser.h"
 #include "service_block.h"
+#include "testfiles.h"
 #include "testwindow.h"
 #include "ui_mainclass.h"
 
@@ -171,7 +172,7 @@ void tst_responsiveness::init()
         board->setFault(EmuFault::None);
     if (!window) {
         window = std::make_unique<TestWindow>();
-        QTRY_VERIFY_WITH_TIMEOUT(!window->jobRunning(), 20000);
+        QVERIFY(waitIdle(*window));
     }
     window->answer.clear();
     window->openCaptions.clear();
@@ -197,7 +198,7 @@ void tst_responsiveness::cleanup()
         window->serviceSettings()->stopPanel();
         if (window->jobRunning() && window->currentJob())
             window->currentJob()->stopRequested = true;
-        QTRY_VERIFY_WITH_TIMEOUT(!window->jobRunning(), 30000);
+        QVERIFY(waitIdle(*window, 30000));
     }
     chosen = other = nullptr;
 }
@@ -275,7 +276,7 @@ void tst_responsiveness::answersDuringSilentRead()
     // The board answers again and the job is asked to stop; a panel operation follows it.
     chosen->setFault(EmuFault::None);
     window->form().action_ICGUI->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(!window->jobRunning(), 30000);
+    QVERIFY(waitIdle(*window, 30000));
     if (step == "read")
         QTRY_COMPARE_WITH_TIMEOUT(serviceControl<QSpinBox>("SpinRegisterValue")->value(), 0x5C,
                                   15000);

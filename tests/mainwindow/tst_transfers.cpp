@@ -21,6 +21,7 @@
 #include "messageboxcloser.h"
 #include "part.h"
 #include "service_block.h"
+#include "testfiles.h"
 #include "testwindow.h"
 #include "ui_mainclass.h"
 

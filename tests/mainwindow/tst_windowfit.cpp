@@ -419,7 +419,7 @@ void tst_windowfit::init()
     window = std::make_unique<TestWindow>();
     map = window->mapWindows.value(QStringLiteral("ZR7415v2"));
     QVERIFY(map);
-    QTRY_VERIFY_WITH_TIMEOUT(!window->jobRunning(), 20000);
+    QVERIFY(waitIdle(*window));
     QCOMPARE(boxes->texts(), QStringList());
 
     for (auto it = window->readOuts().cbegin(); it != window->readOuts().cend(); ++it) {
@@ -622,7 +622,7 @@ void tst_windowfit::afterChipRead()
     chip[1] &= 0xF8; // not the wrong chip
     board->setRegs(0, chip);
     window->form().action_ICGUI->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(!window->jobRunning(), 20000);
+    QVERIFY(waitIdle(*window));
     QCOMPARE(boxes->texts(), QStringList());
     QCOMPARE(map->icImage[100], chip[100]);
 
@@ -633,7 +633,7 @@ void tst_windowfit::afterChipRead()
 void tst_windowfit::readOutsShowTheirStart()
 {
     window->form().action_ICGUI->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(!window->jobRunning(), 20000);
+    QVERIFY(waitIdle(*window));
     QStringList unknown;
     for (auto it = readOutKeys.cbegin(); it != readOutKeys.cend(); ++it) {
         QLineEdit *edit = it.key();

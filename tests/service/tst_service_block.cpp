@@ -13,6 +13,7 @@
 #include <QTextDocument>
 #include <QTranslator>
 
+#include "controls.h"
 #include "messageboxcloser.h"
 #include "service_block.h"
 #include "ui_service_block.h"
@@ -53,14 +54,6 @@ int indexInLayout(const QLayout *layout, const QString &name)
             return i;
     }
     return -1;
-}
-
-QStringList comboItems(const QComboBox *combo)
-{
-    QStringList items;
-    for (int i = 0; i < combo->count(); ++i)
-        items << combo->itemText(i);
-    return items;
 }
 
 } // namespace

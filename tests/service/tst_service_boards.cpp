@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+#include "controls.h"
 #include "emuboard.h"
 #include "messageboxcloser.h"
 #include "service_block.h"
@@ -19,14 +20,6 @@ const EmuBoardOptions FirstBoard{0x2976, 0x0001, 1, 2, false};
 const QString FirstName = QStringLiteral("2976 1 1 2 ");
 const EmuBoardOptions SecondBoard{0x2976, 0x0005, 3, 12, false};
 const QString SecondName = QStringLiteral("2976 5 3 c ");
-
-QStringList comboItems(const QComboBox *combo)
-{
-    QStringList items;
-    for (int i = 0; i < combo->count(); ++i)
-        items << combo->itemText(i);
-    return items;
-}
 
 } // namespace
 

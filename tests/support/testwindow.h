@@ -1,17 +1,14 @@
-#ifndef TESTS_MAINWINDOW_TESTWINDOW_H
-#define TESTS_MAINWINDOW_TESTWINDOW_H
+#ifndef TESTS_SUPPORT_TESTWINDOW_H
+#define TESTS_SUPPORT_TESTWINDOW_H
 
-#include <QDir>
-#include <QFile>
 #include <QObject>
 #include <QStringList>
-#include <QTextStream>
-#include <QVector>
+#include <QTest>
 
 #include "mainclass.h"
 
 // The main window with its file dialogs answered by the test: each dialog records its caption
-// and returns `answer` (empty: cancelled).
+// and returns `answer` (empty: cancelled). Link the `testwindow` library.
 class TestWindow : public MainClass
 {
 public:
@@ -34,21 +31,6 @@ protected:
     }
 };
 
-// A map file as the GUI-to-file job writes it: header and lines "Reg<n>\t<HH>".
-inline bool writeMapFile(const QString &path, const QVector<uchar> &values, int first = 0)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-        return false;
-    QTextStream out(&file);
-    out << ";ZR7415\n";
-    for (int i = 0; i < values.size(); ++i)
-        out << "Reg" << first + i << '\t'
-            << QStringLiteral("%1").arg(values.at(i), 2, 16, QLatin1Char('0')).toUpper() << '\n';
-    out.flush();
-    return file.error() == QFile::NoError;
-}
-
 // Any object of any filed window by object name, the windows themselves included.
 inline QObject *findAnywhere(const MainClass &window, const QString &name)
 {
@@ -59,6 +41,12 @@ inline QObject *findAnywhere(const MainClass &window, const QString &name)
             return found;
     }
     return nullptr;
+}
+
+// Waits until the window set runs no job; false when one still runs after timeoutMs.
+inline bool waitIdle(const MainClass &window, int timeoutMs = 20000)
+{
+    return QTest::qWaitFor([&window] { return !window.jobRunning(); }, timeoutMs);
 }
 
 #endif
