@@ -5,18 +5,15 @@
 #include <QtTest>
 #include <QAction>
 #include <QLineEdit>
-#include <QTemporaryDir>
 
-#include "emuboard.h"
+#include "boardwindow.h"
 #include "mainclass.h"
 #include "mapshow.h"
-#include "messageboxcloser.h"
 #include "part.h"
 #include "readouttables.h"
 #include "readouttexts.h"
 #include "service_block.h"
 #include "testfiles.h"
-#include "testwindow.h"
 #include "ui_mainclass.h"
 
 namespace {
@@ -45,56 +42,42 @@ private slots:
     void wholeMapReadOuts();
 
 private:
-    bool waitIdle();
     uint field(const QString &name) const;
     QMap<QString, QString> expectedReadOuts() const;
 
-    std::unique_ptr<QTemporaryDir> dir;
-    QString startDir;
-    std::unique_ptr<EmuTestbed> testbed;
+    std::unique_ptr<BoardWindow> bench;
     EmuBoard *board = nullptr;
-    std::unique_ptr<MessageBoxCloser> boxes;
-    std::unique_ptr<TestWindow> window;
+    MessageBoxCloser *boxes = nullptr;
+    TestWindow *window = nullptr;
     mapshow *map = nullptr;
     QVector<uchar> chip;
 };
 
 void tst_channelboard::init()
 {
-    startDir = QDir::currentPath();
-    dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir->isValid());
-    QVERIFY(QDir::setCurrent(dir->path()));
-    testbed = std::make_unique<EmuTestbed>();
-    board = &testbed->addBoard();
+    bench = std::make_unique<BoardWindow>();
+    QVERIFY(bench->isValid());
+    boxes = &bench->boxes();
+    board = &bench->addBoard();
     QVector<uchar> defaults(Registers, 0);
     defaults[7] = 0x65; // Fx 26000 kHz
     defaults[8] = 0x90;
     defaults[11] = 0x04;
-    QVERIFY(writeMapFile("default.hex", defaults));
-    boxes = std::make_unique<MessageBoxCloser>();
-    window = std::make_unique<TestWindow>();
-    window->serviceSettings()->link.transferTimeoutMs = 500;
+    QVERIFY(bench->writeDefaults(defaults));
+    QVERIFY(bench->openWindow(500));
+    window = bench->window();
     map = window->mapWindows.value(Map);
     QVERIFY(map);
-    QVERIFY(waitIdle());
     QCOMPARE(boxes->texts(), QStringList());
 }
 
 void tst_channelboard::cleanup()
 {
-    window.reset();
+    window = nullptr;
     map = nullptr;
-    boxes.reset();
+    boxes = nullptr;
     board = nullptr;
-    testbed.reset();
-    QDir::setCurrent(startDir);
-    dir.reset();
-}
-
-bool tst_channelboard::waitIdle()
-{
-    return QTest::qWaitFor([this] { return !window->jobRunning(); }, 20000);
+    bench.reset();
 }
 
 uint tst_channelboard::field(const QString &name) const
@@ -223,16 +206,16 @@ void tst_channelboard::wholeMapReadOuts()
     chip[88] = uchar(flo >> 8);
     chip[89] = uchar(flo);
 
-    const QString path = dir->filePath("whole.hex");
+    const QString path = bench->filePath("whole.hex");
     QVERIFY(writeMapFile(path, chip));
     window->answer = path;
     window->form().action_FILEIC->trigger();
-    QVERIFY(waitIdle());
+    QVERIFY(bench->waitIdle());
     const std::vector<uint8_t> written = board->regs(0, Registers);
     QCOMPARE(QVector<uchar>(written.begin(), written.end()), chip);
 
     window->form().action_ICGUI->trigger();
-    QVERIFY(waitIdle());
+    QVERIFY(bench->waitIdle());
     QCOMPARE(boxes->texts(), QStringList());
     QCOMPARE(QVector<uchar>(map->guiImage, map->guiImage + Registers), chip);
     QCOMPARE(field("ChD_Flo"), flo);

@@ -6,22 +6,18 @@
 
 #include <QtTest>
 #include <QAction>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTemporaryDir>
 
 #include "boardrecord.h"
+#include "boardwindow.h"
 #include "clerk.h"
-#include "emuboard.h"
 #include "mainclass.h"
-#include "messageboxcloser.h"
 #include "service_block.h"
 #include "testfiles.h"
-#include "testwindow.h"
 #include "ui_mainclass.h"
 
 namespace {
@@ -134,34 +130,28 @@ private slots:
 
 private:
     void startSilentJob(const char *action);
-    void setFlagControl(const char *name, int value);
     template <typename T> T *serviceControl(const char *name) const
     {
         return window->serviceSettings()->findChild<T *>(QString::fromLatin1(name));
     }
 
-    std::unique_ptr<QTemporaryDir> dir;
-    QString startDir;
-    std::unique_ptr<EmuTestbed> testbed;
+    std::unique_ptr<BoardWindow> bench;
     std::vector<EmuBoard *> boards;
     EmuBoard *chosen = nullptr; // the board the search chose: it goes silent
     EmuBoard *other = nullptr;
-    std::unique_ptr<MessageBoxCloser> boxes;
-    std::unique_ptr<TestWindow> window;
+    MessageBoxCloser *boxes = nullptr;
+    TestWindow *window = nullptr;
 };
 
 void tst_responsiveness::initTestCase()
 {
-    startDir = QDir::currentPath();
-    dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir->isValid());
-    QVERIFY(QDir::setCurrent(dir->path()));
-    QVERIFY(writeMapFile(QStringLiteral("default.hex"), QVector<uchar>(107, 0x04)));
-    testbed = std::make_unique<EmuTestbed>();
+    bench = std::make_unique<BoardWindow>();
+    QVERIFY(bench->isValid());
+    QVERIFY(bench->writeDefaults(QVector<uchar>(107, 0x04)));
     EmuBoardOptions second;
     second.address = 3;
-    boards = {&testbed->addBoard(), &testbed->addBoard(second)};
-    boxes = std::make_unique<MessageBoxCloser>();
+    boards = {&bench->addBoard(), &bench->addBoard(second)};
+    boxes = &bench->boxes();
 }
 
 // One window set serves every case but those that close it: building it is most of a case's
@@ -171,15 +161,15 @@ void tst_responsiveness::init()
     for (EmuBoard *board : boards)
         board->setFault(EmuFault::None);
     if (!window) {
-        window = std::make_unique<TestWindow>();
-        QVERIFY(waitIdle(*window));
+        QVERIFY(bench->openWindow());
+        window = bench->window();
     }
     window->answer.clear();
     window->openCaptions.clear();
     window->saveCaptions.clear();
     window->form().action_ICGUI->setChecked(false);
-    setFlagControl("flag_ChangesOnly", 1);
-    setFlagControl("flag_WriteStyle", 1);
+    bench->setFlagControl("flag_ChangesOnly", 1);
+    bench->setFlagControl("flag_WriteStyle", 1);
     serviceControl<QPushButton>("search_interface")->click();
     const QString choice = serviceControl<QComboBox>("flag_currentInterface")->currentText();
     QVERIFY(choice == "2976 1 1 2 " || choice == "2976 1 1 3 ");
@@ -198,19 +188,17 @@ void tst_responsiveness::cleanup()
         window->serviceSettings()->stopPanel();
         if (window->jobRunning() && window->currentJob())
             window->currentJob()->stopRequested = true;
-        QVERIFY(waitIdle(*window, 30000));
+        QVERIFY(bench->waitIdle(30000));
     }
     chosen = other = nullptr;
 }
 
 void tst_responsiveness::cleanupTestCase()
 {
-    window.reset();
-    boxes.reset();
+    window = nullptr;
+    boxes = nullptr;
     boards.clear();
-    testbed.reset();
-    QDir::setCurrent(startDir);
-    dir.reset();
+    bench.reset();
 }
 
 // The job has sent its first request (the chip check) and waits for the reply.
@@ -221,17 +209,6 @@ void tst_responsiveness::startSilentJob(const char *action)
     window->findChild<QAction *>(QString::fromLatin1(action))->trigger();
     QVERIFY(window->jobRunning());
     QTRY_VERIFY_WITH_TIMEOUT(chosen->counters().requests > requests, 5000);
-}
-
-void tst_responsiveness::setFlagControl(const char *name, int value)
-{
-    QWidget *control = window->serviceSettings()->findChild<QWidget *>(QString::fromLatin1(name));
-    QVERIFY2(control, name);
-    if (auto *check = qobject_cast<QCheckBox *>(control))
-        check->setChecked(value != 0);
-    else if (auto *combo = qobject_cast<QComboBox *>(control))
-        combo->setCurrentIndex(value);
-    QCOMPARE(window->serviceSettings()->flag(QString::fromLatin1(name).mid(5)), value);
 }
 
 void tst_responsiveness::answersDuringSilentRead_data()
@@ -276,7 +253,7 @@ void tst_responsiveness::answersDuringSilentRead()
     // The board answers again and the job is asked to stop; a panel operation follows it.
     chosen->setFault(EmuFault::None);
     window->form().action_ICGUI->trigger();
-    QVERIFY(waitIdle(*window, 30000));
+    QVERIFY(bench->waitIdle(30000));
     if (step == "read")
         QTRY_COMPARE_WITH_TIMEOUT(serviceControl<QSpinBox>("SpinRegisterValue")->value(), 0x5C,
                                   15000);
@@ -323,8 +300,8 @@ void tst_responsiveness::stopEndsSilentJob()
     QFETCH(int, changesOnly);
     QFETCH(int, writeStyle);
     QFETCH(int, release);
-    setFlagControl("flag_ChangesOnly", changesOnly);
-    setFlagControl("flag_WriteStyle", writeStyle);
+    bench->setFlagControl("flag_ChangesOnly", changesOnly);
+    bench->setFlagControl("flag_WriteStyle", writeStyle);
     chosen->setReg(1, uint8_t(release));
     if (job != "action_ICGUI")
         window->form().action_ICGUI->setChecked(true); // so that its F11 is a stop, not a start
@@ -366,7 +343,8 @@ void tst_responsiveness::closeDuringSilentRead()
     const JobEnd end(running, clock);
     QVERIFY(window->close());
     const qint64 closed = clock.elapsed();
-    window.reset(); // what the program does once its event loop has ended
+    bench->closeWindow(); // what the program does once its event loop has ended
+    window = nullptr;
     const qint64 took = clock.elapsed();
     const qint64 delay = probe.finish();
     qInfo("the job ended %lld ms after the close, closed after %lld ms, destroyed after %lld ms, "
@@ -394,7 +372,7 @@ void tst_responsiveness::longAnsweredListStops()
 {
     QFETCH(bool, close);
     chosen->setFault(EmuFault::None);
-    const QString file = dir->filePath(QStringLiteral("long.hex"));
+    const QString file = bench->filePath(QStringLiteral("long.hex"));
     QVector<uchar> values(100000);
     for (int i = 0; i < values.size(); ++i)
         values[i] = uchar(i);
@@ -415,7 +393,8 @@ void tst_responsiveness::longAnsweredListStops()
     if (close) {
         atStop = chosen->counters().requests;
         QVERIFY(window->close());
-        window.reset();
+        bench->closeWindow();
+        window = nullptr;
     } else {
         window->form().action_FILEIC->trigger();
         atStop = chosen->counters().requests;
@@ -472,7 +451,8 @@ void tst_responsiveness::panelTransferHoldsNoJob()
         QVERIFY(!running);
         for (int i = 0; i < 5; ++i)
             QCoreApplication::processEvents();
-        window.reset();
+        bench->closeWindow();
+        window = nullptr;
     } else {
         window->form().action_ICGUI->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(!running, 30000);

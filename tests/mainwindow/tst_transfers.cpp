@@ -10,19 +10,16 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QSpinBox>
-#include <QTemporaryDir>
 #include <QToolBar>
 #include <QTranslator>
 
+#include "boardwindow.h"
 #include "clerk.h"
-#include "emuboard.h"
 #include "mainclass.h"
 #include "mapshow.h"
-#include "messageboxcloser.h"
 #include "part.h"
 #include "service_block.h"
 #include "testfiles.h"
-#include "testwindow.h"
 #include "ui_mainclass.h"
 
 namespace {
@@ -85,16 +82,12 @@ private slots:
     void closingStopsRunningJob();
 
 private:
-    void waitIdle();
     QMap<QString, QString> readOutTexts() const;
-    void setFlagControl(const char *name, int value);
 
-    std::unique_ptr<QTemporaryDir> dir;
-    QString startDir;
-    std::unique_ptr<EmuTestbed> testbed;
+    std::unique_ptr<BoardWindow> bench;
     EmuBoard *board = nullptr;
-    std::unique_ptr<MessageBoxCloser> boxes;
-    std::unique_ptr<TestWindow> window;
+    MessageBoxCloser *boxes = nullptr;
+    TestWindow *window = nullptr;
     mapshow *map = nullptr;
     QVector<uchar> defaults;
     QMap<QString, int> startFlags; // the settings as the window set started with them
@@ -102,10 +95,9 @@ private:
 
 void tst_transfers::initTestCase()
 {
-    startDir = QDir::currentPath();
-    dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir->isValid());
-    QVERIFY(QDir::setCurrent(dir->path()));
+    bench = std::make_unique<BoardWindow>();
+    QVERIFY(bench->isValid());
+    boxes = &bench->boxes();
     defaults = QVector<uchar>(107, 0);
     defaults[7] = 0x65; // Fx 26000 kHz
     defaults[8] = 0x90;
@@ -113,8 +105,7 @@ void tst_transfers::initTestCase()
     defaults[11] = 0x04;
     defaults[15] = 0x04;
     defaults[63] = 0x82;
-    QVERIFY(writeMapFile("default.hex", defaults));
-    boxes = std::make_unique<MessageBoxCloser>();
+    QVERIFY(bench->writeDefaults(defaults));
 }
 
 // A fresh board for every case. The window set is built anew for the cases that start from
@@ -124,12 +115,11 @@ void tst_transfers::init()
 {
     static const QStringList sharing{"failures", "secondTriggerInterrupts", "repeatedReading",
                                      "pauseOfRepeatedReading", "closingStopsRunningJob"};
-    testbed = std::make_unique<EmuTestbed>();
-    board = &testbed->addBoard();
+    board = &bench->addBoard();
     const bool shared = sharing.contains(QString::fromLatin1(QTest::currentTestFunction()));
     if (window && shared) {
         for (auto it = startFlags.cbegin(); it != startFlags.cend(); ++it)
-            setFlagControl(qPrintable(QStringLiteral("flag_") + it.key()), it.value());
+            bench->setFlagControl(qPrintable(QStringLiteral("flag_") + it.key()), it.value());
         window->form().action_ICGUI->setChecked(false);
         window->answer.clear();
         window->openCaptions.clear();
@@ -137,14 +127,14 @@ void tst_transfers::init()
         boxes->clear();
         return;
     }
-    window.reset();
+    window = nullptr;
+    bench->closeWindow();
     boxes->clear();
-    window = std::make_unique<TestWindow>();
     // a vanished board must not hold a test for five seconds per transfer
-    window->serviceSettings()->link.transferTimeoutMs = 500;
+    QVERIFY(bench->openWindow(500));
+    window = bench->window();
     map = window->mapWindows.value(Map);
     QVERIFY(map);
-    waitIdle();
     QCOMPARE(boxes->texts(), QStringList());
     startFlags.clear();
     for (const char *key : {"ReadStyle", "WriteStyle", "ChangesOnly", "InteractiveRefresh",
@@ -158,37 +148,19 @@ void tst_transfers::cleanup()
     if (window) {
         if (window->jobRunning() && window->currentJob())
             window->currentJob()->stopRequested = true; // what a failed case left running
-        waitIdle();
+        QVERIFY(bench->waitIdle());
     }
     board = nullptr;
-    testbed.reset();
+    bench->removeBoards();
 }
 
 void tst_transfers::cleanupTestCase()
 {
-    window.reset();
+    window = nullptr;
     map = nullptr;
-    boxes.reset();
-    QDir::setCurrent(startDir);
-    dir.reset();
-}
-
-void tst_transfers::waitIdle()
-{
-    QTRY_VERIFY_WITH_TIMEOUT(!window->jobRunning(), 20000);
-}
-
-void tst_transfers::setFlagControl(const char *name, int value)
-{
-    QWidget *control = window->serviceSettings()->findChild<QWidget *>(QString::fromLatin1(name));
-    QVERIFY2(control, name);
-    if (auto *check = qobject_cast<QCheckBox *>(control))
-        check->setChecked(value != 0);
-    else if (auto *combo = qobject_cast<QComboBox *>(control))
-        combo->setCurrentIndex(value);
-    else if (auto *spin = qobject_cast<QSpinBox *>(control))
-        spin->setValue(value);
-    QCOMPARE(window->serviceSettings()->flag(QString::fromLatin1(name).mid(5)), value);
+    boxes = nullptr;
+    board = nullptr;
+    bench.reset();
 }
 
 void tst_transfers::readRefreshesEveryWindow()
@@ -206,7 +178,7 @@ void tst_transfers::readRefreshesEveryWindow()
     QVERIFY(ui->action_ICGUI->isChecked());
     QVERIFY(window->jobRunning());
     QVERIFY(ui->toolBar_RegWindow->actions().last()->isVisible());
-    waitIdle();
+    QVERIFY(bench->waitIdle());
     QCOMPARE(boxes->texts(), QStringList());
 
     QCOMPARE(imageOf(map->icImage), chip);
@@ -243,7 +215,7 @@ void tst_transfers::writeSendsChangedRegistersThenReadsBack()
     const Ui::MainClass *ui = &window->form();
     board->setReg(11, 4); // a C-divider below 4 would be raised by its spin box
     ui->action_ICGUI->trigger();
-    waitIdle();
+    QVERIFY(bench->waitIdle());
     QCOMPARE(imageOf(map->guiImage), boardRegisters(*board));
 
     // Edits on the main window and on a page; meanwhile the board changes behind the GUI.
@@ -258,7 +230,7 @@ void tst_transfers::writeSendsChangedRegistersThenReadsBack()
     const int claimsBefore = board->counters().claims;
 
     ui->action_GUIIC->trigger();
-    waitIdle();
+    QVERIFY(bench->waitIdle());
     QCOMPARE(boxes->texts(), QStringList());
     const QVector<QPair<int, int>> expected{{7, 0x12}, {8, 0x34}, {37, reg37}};
     QCOMPARE(writtenEntries(*board), expected);
@@ -279,7 +251,7 @@ void tst_transfers::startupMapWrittenToBoard()
     QCOMPARE(window->form().ZR_ID_ZR7415v2_0_13->text(), QStringLiteral("n/a"));
     board->clearRecord();
     window->form().action_GUIIC->trigger();
-    waitIdle();
+    QVERIFY(bench->waitIdle());
     QCOMPARE(boxes->texts(), QStringList());
     QVector<QPair<int, int>> expected;
     for (int r = 0; r < defaults.size(); ++r)
@@ -292,19 +264,19 @@ void tst_transfers::startupMapWrittenToBoard()
 
 void tst_transfers::saveAndLoadFiles()
 {
-    setFlagControl("flag_ChangesOnly", 0);
+    bench->setFlagControl("flag_ChangesOnly", 0);
     const Ui::MainClass *ui = &window->form();
     ui->ZR_Fx_ZR7415v2_56_16->setValue(12345);
-    const QString saved = dir->filePath("maps/saved.hex");
-    QVERIFY(QDir(dir->path()).mkpath("maps"));
+    const QString saved = bench->filePath("maps/saved.hex");
+    QVERIFY(QDir(bench->path()).mkpath("maps"));
     window->answer = saved;
     const QString title = window->windowTitle();
     ui->action_GUIFILE->trigger();
-    waitIdle();
+    QVERIFY(bench->waitIdle());
     QCOMPARE(boxes->texts(), QStringList());
     QCOMPARE(window->saveCaptions, QStringList{"Save .hex"});
     QCOMPARE(window->windowTitle(), title);
-    QCOMPARE(window->lastDir, dir->filePath("maps") + "/");
+    QCOMPARE(window->lastDir, bench->filePath("maps") + "/");
 
     QFile file(saved);
     QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
@@ -322,7 +294,7 @@ void tst_transfers::saveAndLoadFiles()
     ui->ZR_Fx_ZR7415v2_56_16->setValue(1);
     window->answer = saved;
     ui->action_FILEGUI->trigger();
-    waitIdle();
+    QVERIFY(bench->waitIdle());
     QCOMPARE(boxes->texts(), QStringList());
     QCOMPARE(window->openCaptions, QStringList{"Open .hex"});
     QCOMPARE(ui->ZR_Fx_ZR7415v2_56_16->value(), 12345);
@@ -354,17 +326,17 @@ void tst_transfers::loadsFillEveryReadOut()
             for (int r = 0; r < values.size(); ++r)
                 values[r] = uchar(r * 37 + 11);
             values[1] &= 0xF8;
-            QVERIFY(writeMapFile(dir->filePath("other.hex"), values));
-            window->answer = dir->filePath("other.hex");
+            QVERIFY(writeMapFile(bench->filePath("other.hex"), values));
+            window->answer = bench->filePath("other.hex");
             ui->action_FILEGUI->trigger();
-            waitIdle();
+            QVERIFY(bench->waitIdle());
             QCOMPARE(boxes->texts(), QStringList());
         }
         const QMap<QString, QString> loaded = readOutTexts();
         QCOMPARE(ui->ZR_ID_ZR7415v2_0_13->text(), QStringLiteral("n/a"));
         board->setRegs(0, std::vector<uint8_t>(map->guiImage, map->guiImage + Registers));
         ui->action_ICGUI->trigger();
-        waitIdle();
+        QVERIFY(bench->waitIdle());
         QCOMPARE(boxes->texts(), QStringList());
         const QMap<QString, QString> read = readOutTexts();
         QCOMPARE(read.size(), loaded.size());
@@ -390,12 +362,12 @@ void tst_transfers::fileToChip()
     for (int i = 0; i < values.size(); ++i)
         values[i] = uchar(0x11 * (i % 15) + 2);
     values[1] = 0x00;
-    const QString path = dir->filePath("chip.hex");
+    const QString path = bench->filePath("chip.hex");
     QVERIFY(writeMapFile(path, values, 30));
     window->answer = path;
     const QByteArray gui(reinterpret_cast<const char *>(map->guiImage), Registers);
     window->form().action_FILEIC->trigger();
-    waitIdle();
+    QVERIFY(bench->waitIdle());
     QCOMPARE(boxes->texts(), QStringList());
     for (int i = 0; i < values.size(); ++i)
         QCOMPARE(int(board->reg(30 + i)), int(values.at(i)));
@@ -429,7 +401,7 @@ void tst_transfers::failures()
     QFETCH(QString, setup);
     QFETCH(QString, text);
     if (setup == "unplug")
-        testbed->unplug(*board);
+        bench->testbed().unplug(*board);
     else
         board->setReg(1, 0x01);
     const QByteArray gui(reinterpret_cast<const char *>(map->guiImage), Registers);
@@ -438,7 +410,7 @@ void tst_transfers::failures()
     // The read's click checks the action; before a write it is left checked from an earlier click.
     window->form().action_ICGUI->setChecked(trigger != window->form().action_ICGUI);
     trigger->trigger();
-    waitIdle();
+    QVERIFY(bench->waitIdle());
     QCOMPARE(boxes->texts(), QStringList{text});
     QVERIFY(!window->form().action_ICGUI->isChecked());
     QVERIFY(!window->form().toolBar_RegWindow->actions().last()->isVisible());
@@ -448,7 +420,7 @@ void tst_transfers::failures()
     boxes->clear();
     window->form().action_load_default->trigger();
     QVERIFY(window->jobRunning());
-    waitIdle();
+    QVERIFY(bench->waitIdle());
     QCOMPARE(boxes->texts(), QStringList());
 }
 
@@ -464,7 +436,7 @@ void tst_transfers::secondTriggerInterrupts()
 {
     QFETCH(QString, second);
     // register by register: a poll before every register
-    setFlagControl("flag_ReadStyle", 0);
+    bench->setFlagControl("flag_ReadStyle", 0);
     const QByteArray ic(reinterpret_cast<const char *>(map->icImage), Registers);
     board->setReg(100, 0x77);
     window->form().action_ICGUI->trigger();
@@ -476,7 +448,7 @@ void tst_transfers::secondTriggerInterrupts()
     window->findChild<QAction *>(second)->trigger();
     QCOMPARE(window->currentJob(), job.data()); // nothing new started
     QCOMPARE(window->windowTitle(), title);
-    waitIdle();
+    QVERIFY(bench->waitIdle());
     QCOMPARE(boxes->texts(), QStringList{"Interrupted"});
     QCOMPARE(QByteArray(reinterpret_cast<const char *>(map->icImage), Registers), ic);
     QVERIFY(!window->form().action_ICGUI->isChecked());
@@ -485,8 +457,8 @@ void tst_transfers::secondTriggerInterrupts()
 
 void tst_transfers::repeatedReading()
 {
-    setFlagControl("flag_RepeatRead", 1);
-    setFlagControl("flag_AutoPause", 0);
+    bench->setFlagControl("flag_RepeatRead", 1);
+    bench->setFlagControl("flag_AutoPause", 0);
     int reads = 0;
     QObject scope; // the connection goes with the case's locals; the window may stay
     connect(window->progressBar, &QProgressBar::valueChanged, &scope, [&reads](int value) {
@@ -500,7 +472,7 @@ void tst_transfers::repeatedReading()
     // The user unchecks the action: the cycle ends, the job under way, if any, is stopped.
     window->form().action_ICGUI->trigger();
     QVERIFY(!window->form().action_ICGUI->isChecked());
-    waitIdle();
+    QVERIFY(bench->waitIdle());
     const int claims = board->counters().claims;
     const int done = reads;
     for (int i = 0; i < 5; ++i)
@@ -515,10 +487,10 @@ void tst_transfers::repeatedReading()
 
 void tst_transfers::pauseOfRepeatedReading()
 {
-    setFlagControl("flag_RepeatRead", 1);
-    setFlagControl("flag_AutoPause", 1);
+    bench->setFlagControl("flag_RepeatRead", 1);
+    bench->setFlagControl("flag_AutoPause", 1);
     window->form().action_ICGUI->trigger();
-    waitIdle();
+    QVERIFY(bench->waitIdle());
     QVERIFY(window->repeatPending());
     // A job the user starts meanwhile drops the pending read, so nothing breaks into it.
     QElapsedTimer clock;
@@ -535,13 +507,13 @@ void tst_transfers::pauseOfRepeatedReading()
     window->form().action_GUIIC->trigger();
     QVERIFY(window->jobRunning());
     QVERIFY(!window->repeatPending());
-    waitIdle();
+    QVERIFY(bench->waitIdle());
     // the write read back, so it counts as a read: the next round waits for the pause
     QVERIFY(window->repeatPending());
     QTRY_VERIFY_WITH_TIMEOUT(started >= 0, 5000);
     // a coarse timer may fire up to 5 % early
     QVERIFY2(started - finished >= 950, qPrintable(QString::number(started - finished)));
-    waitIdle();
+    QVERIFY(bench->waitIdle());
     // Unchecking during the pause: the timer fires and starts nothing.
     QVERIFY(window->repeatPending());
     window->form().action_ICGUI->trigger();
@@ -558,7 +530,7 @@ void tst_transfers::functionKeysInPageWindow()
     board->clearRecord();
     QTest::keyClick(dock, Qt::Key_F10);
     QVERIFY(window->jobRunning());
-    waitIdle();
+    QVERIFY(bench->waitIdle());
     QCOMPARE(boxes->texts(), QStringList());
     QVERIFY(!writtenEntries(*board).isEmpty());
 
@@ -569,7 +541,7 @@ void tst_transfers::functionKeysInPageWindow()
     QKeyEvent repeat(QEvent::KeyPress, Qt::Key_F10, Qt::NoModifier, QString(), true);
     QApplication::sendEvent(dock, &repeat);
     QCOMPARE(window->currentJob(), job.data());
-    waitIdle();
+    QVERIFY(bench->waitIdle());
     QCOMPARE(boxes->texts(), QStringList{"Interrupted"});
 
     // F11 there does not toggle the action, so it starts no read
@@ -579,13 +551,13 @@ void tst_transfers::functionKeysInPageWindow()
     window->form().action_ICGUI->setChecked(true);
     QTest::keyClick(window->serviceSettings(), Qt::Key_F11);
     QVERIFY(window->jobRunning());
-    waitIdle();
+    QVERIFY(bench->waitIdle());
     QCOMPARE(boxes->texts(), QStringList());
 }
 
 void tst_transfers::closingStopsRunningJob()
 {
-    setFlagControl("flag_ReadStyle", 0);
+    bench->setFlagControl("flag_ReadStyle", 0);
     window->show();
     window->form().action_ICGUI->trigger();
     QPointer<clerk> job = window->currentJob();

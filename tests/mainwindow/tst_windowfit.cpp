@@ -19,20 +19,17 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QToolBar>
 
 #include "channelrules.h"
 #include "chdrules.h"
 #include "clockrules.h"
-#include "emuboard.h"
+#include "boardwindow.h"
 #include "mainclass.h"
 #include "mapshow.h"
-#include "messageboxcloser.h"
 #include "part.h"
 #include "programfont.h"
 #include "startup.h"
-#include "testwindow.h"
 #include "ui_mainclass.h"
 
 namespace {
@@ -380,12 +377,10 @@ private:
     static QStringList scrollFindings(QWidget *top);
     QString longestText(QLineEdit *edit) const;
 
-    std::unique_ptr<QTemporaryDir> dir;
-    QString startDir;
-    std::unique_ptr<EmuTestbed> testbed;
+    std::unique_ptr<BoardWindow> bench;
     EmuBoard *board = nullptr;
-    std::unique_ptr<MessageBoxCloser> boxes;
-    std::unique_ptr<TestWindow> window;
+    MessageBoxCloser *boxes = nullptr;
+    TestWindow *window = nullptr;
     mapshow *map = nullptr;
     QMap<QLineEdit *, QString> readOutKeys;
     QMap<QLineEdit *, uint> statusWidths;
@@ -407,19 +402,16 @@ void tst_windowfit::initTestCase()
 
 void tst_windowfit::init()
 {
-    startDir = QDir::currentPath();
-    dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir->isValid());
+    bench = std::make_unique<BoardWindow>();
+    QVERIFY(bench->isValid());
     QVERIFY(QFile::copy(QStringLiteral(ZR_SOURCE_DIR "/tools/default.hex"),
-                        dir->filePath("default.hex")));
-    QVERIFY(QDir::setCurrent(dir->path()));
-    testbed = std::make_unique<EmuTestbed>();
-    board = &testbed->addBoard();
-    boxes = std::make_unique<MessageBoxCloser>();
-    window = std::make_unique<TestWindow>();
+                        bench->filePath("default.hex")));
+    boxes = &bench->boxes();
+    board = &bench->addBoard();
+    QVERIFY(bench->openWindow());
+    window = bench->window();
     map = window->mapWindows.value(QStringLiteral("ZR7415v2"));
     QVERIFY(map);
-    QVERIFY(waitIdle(*window));
     QCOMPARE(boxes->texts(), QStringList());
 
     for (auto it = window->readOuts().cbegin(); it != window->readOuts().cend(); ++it) {
@@ -436,15 +428,13 @@ void tst_windowfit::init()
 
 void tst_windowfit::cleanup()
 {
-    window.reset();
+    window = nullptr;
     map = nullptr;
     readOutKeys.clear();
     statusWidths.clear();
-    boxes.reset();
+    boxes = nullptr;
     board = nullptr;
-    testbed.reset();
-    QDir::setCurrent(startDir);
-    dir.reset();
+    bench.reset();
 }
 
 QString tst_windowfit::longestText(QLineEdit *edit) const
@@ -602,7 +592,7 @@ void tst_windowfit::afterStartupLoad()
     // the main window with a title bar on a 1920 x 1080 screen
     constexpr int TitleBarHeight = 40;
     window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(window));
     const QSize least = window->minimumSizeHint().expandedTo(window->minimumSize());
     qInfo("main window: opens at %d x %d, at least %d x %d", window->width(), window->height(),
           least.width(), least.height());
@@ -622,7 +612,7 @@ void tst_windowfit::afterChipRead()
     chip[1] &= 0xF8; // not the wrong chip
     board->setRegs(0, chip);
     window->form().action_ICGUI->trigger();
-    QVERIFY(waitIdle(*window));
+    QVERIFY(bench->waitIdle());
     QCOMPARE(boxes->texts(), QStringList());
     QCOMPARE(map->icImage[100], chip[100]);
 
@@ -633,7 +623,7 @@ void tst_windowfit::afterChipRead()
 void tst_windowfit::readOutsShowTheirStart()
 {
     window->form().action_ICGUI->trigger();
-    QVERIFY(waitIdle(*window));
+    QVERIFY(bench->waitIdle());
     QStringList unknown;
     for (auto it = readOutKeys.cbegin(); it != readOutKeys.cend(); ++it) {
         QLineEdit *edit = it.key();
@@ -653,7 +643,7 @@ void tst_windowfit::readOutsShowTheirStart()
 void tst_windowfit::picturesForThePixelDensity()
 {
     window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(window));
     const qreal ratio = window->devicePixelRatioF();
     if (ratio <= 1.0)
         QSKIP("an unscaled screen");
