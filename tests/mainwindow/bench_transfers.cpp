@@ -18,10 +18,8 @@
 #include <QAction>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QProgressBar>
 #include <QTemporaryDir>
-#include <QTextStream>
 #include <QTranslator>
 
 #include "emuboard.h"
@@ -29,6 +27,7 @@
 #include "messageboxcloser.h"
 #include "mapshow.h"
 #include "service_block.h"
+#include "testfiles.h"
 #include "ui_mainclass.h"
 #include "usb_link.h"
 
@@ -118,16 +117,9 @@ int main(int argc, char *argv[])
     board.setRegs(0, chip);
 
     // The start-up load must succeed: a failure box would wait for a user.
-    {
-        QFile file(QStringLiteral("default.hex"));
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-            return 1;
-        QTextStream out(&file);
-        out << ";ZR7415\n";
-        for (int r = 0; r < 107; ++r)
-            out << "Reg" << r << '\t'
-                << QString::number(chip[size_t(r)] | 0x100, 16).mid(1).toUpper() << '\n';
-    }
+    if (!writeMapFile(QStringLiteral("default.hex"),
+                      QVector<uchar>(chip.begin(), chip.begin() + 107)))
+        return 1;
     MessageBoxCloser boxes; // a failure must not wait for a user
     MainClass window(nullptr);
     waitIdle(window);
