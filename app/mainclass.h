@@ -8,8 +8,8 @@
 #include <QMap>
 #include <QPointer>
 #include <QString>
-#include <QTimer>
 
+class JobRunner;
 class QAction;
 class QProgressBar;
 class RuleContext;
@@ -25,8 +25,8 @@ class MainClass;
 // The main window and owner of the whole window set: the eleven page windows, the service
 // settings window and one register-map window per map name, all top-level and parentless.
 // Construction binds every named control of every window to its register field by object
-// name; every edit then reaches change_Value, and the transfer actions run one clerk job at a
-// time on its own thread.
+// name (ControlBinding); every edit then reaches change_Value, and the transfer actions run
+// one clerk job at a time on its own thread (JobRunner).
 //
 // Threads: everything here runs on the GUI thread. A job reaches the window only through its
 // queued signals; the window writes nothing of a running job but its stop flag.
@@ -36,6 +36,10 @@ class MainClass;
 class MainClass : public QMainWindow
 {
     Q_OBJECT
+    // Files what it binds in the tables below and connects the controls to the slots.
+    friend class ControlBinding;
+    // Starts, stops and completes the jobs held in worker, shown in progressBar.
+    friend class JobRunner;
 
 public:
     explicit MainClass(QWidget *parent = nullptr);
@@ -45,9 +49,9 @@ public:
     static QString fieldToolTip(const part *record);
 
     // True from the start of a job until its result has been handled.
-    bool jobRunning() const { return awaitingResult; }
+    bool jobRunning() const;
     // True while a repeated read waits for its pause.
-    bool repeatPending() const { return repeatTimer.isActive(); }
+    bool repeatPending() const;
 
     // Read access for those who inspect the window (tests, benchmarks); the window alone
     // changes what these hold.
@@ -92,30 +96,15 @@ private:
     // What the change rules touch, resolved before any control is bound to change_Value.
     std::unique_ptr<RuleContext> ruleWidgets;
 
-    void bindControls(QMap<QString, part *> &allFields, QMap<QString, int> &mapBitCounts);
-    void bindObject(QObject *object, QMap<QString, part *> &allFields,
-                    QMap<QString, int> &mapBitCounts);
-    void makeMapWindows(const QMap<QString, int> &mapBitCounts);
-    void fillFieldTables(const QMap<QString, part *> &allFields);
     mapshow *firstMapWindow() const;
 
-    // The one-job rule: true when a job is under way; it is then asked to stop.
-    bool requestStop();
-    void startJob(int mode, const QString &path);
     // The two jobs that read a file chosen in the open dialog.
     void startFileLoad(int mode);
-    void finishJob();
-    // Stops a running job and the service window's panel transfer, waits for both and drops
-    // their results. Used at the end.
-    void shutDownJob();
     // The save dialog's name with its suffix; when that file exists, only if the user agrees to
     // replace it. Empty when cancelled.
     QString saveFileName(const QString &caption);
     // Backslashes become "/", lastDir the path's directory; returns the normalised path.
     QString takePath(const QString &chosen);
-    void refreshControls(mapshow *map);
-    void markStatusDisplays();
-    void announceReadOuts(mapshow *map);
     static void toggle(QWidget *window);
 
     std::vector<std::unique_ptr<part>> records; // every record made by the binding
@@ -123,9 +112,7 @@ private:
     std::vector<QAction *> mapActions;          // parentless, as the tool bars do not own them
     QMap<QObject *, QString> aokPages;          // AOK lamp -> page it toggles
     QAction *progressEntry = nullptr;           // the progress bar's tool-bar entry
-    QTimer repeatTimer;                         // the pending repeated read, if any
-    bool awaitingResult = false;                // a job's result has not been handled yet
-    bool startupResultPending = true;           // the start-up load has not ended yet
+    std::unique_ptr<JobRunner> jobs;            // the job under way and its completion
 };
 
 #endif

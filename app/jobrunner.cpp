@@ -1,0 +1,174 @@
+#include "jobrunner.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QSpinBox>
+
+#include "clerk.h"
+#include "mainclass.h"
+#include "mapshow.h"
+#include "part.h"
+#include "pictures.h"
+#include "plainmessage.h"
+#include "service_block.h"
+#include "ui_mainclass.h"
+
+JobRunner::JobRunner(MainClass &window) : window(window)
+{
+    repeatTimer.setSingleShot(true);
+    QObject::connect(&repeatTimer, &QTimer::timeout, &window,
+                     &MainClass::on_action_ICGUI_triggered);
+}
+
+bool JobRunner::requestStop()
+{
+    if (!awaitingResult)
+        return false;
+    // A job that has already deleted itself has cleared the pointer: the request is dropped.
+    if (window.worker)
+        window.worker->stopRequested = true;
+    return true;
+}
+
+void JobRunner::start(int mode, const QString &path)
+{
+    // A pending repeated read must not break into a job the user started.
+    repeatTimer.stop();
+    window.progressBar->setValue(0);
+    window.progressEntry->setVisible(true);
+
+    auto *job = new clerk;
+    window.worker = job;
+    awaitingResult = true;
+    job->mode = mode;
+    job->filePath = path;
+    job->stopRequested = false;
+    job->parseOk = true;
+    job->service = window.serviceWindow;
+    job->maps = window.mapWindows;
+
+    QObject::connect(job, &clerk::percent_up, window.progressBar, &QProgressBar::setValue);
+    QObject::connect(job, &clerk::error_mess, &window, &MainClass::error_message);
+    QObject::connect(job, &QThread::finished, job, &QObject::deleteLater);
+    job->launch();
+}
+
+void JobRunner::finish()
+{
+    window.worker.clear();
+    awaitingResult = false;
+}
+
+void JobRunner::shutDown()
+{
+    repeatTimer.stop();
+    clerk *job = window.worker.data();
+    if (job)
+        job->stopRequested = true;
+    // The panel's read or write goes too, quietly: a job waiting for its turn behind it sees
+    // its stop at once anyway.
+    if (window.serviceWindow)
+        window.serviceWindow->stopPanel();
+    if (job) {
+        // Its result must not open a box while the windows close.
+        job->disconnect(&window);
+        job->disconnect(window.progressBar);
+        job->wait();
+        delete job;
+    }
+    finish();
+}
+
+void JobRunner::complete(clerk *job, const QString &result)
+{
+    // A result queued before its job was ended at close arrives with no job awaited.
+    if (!awaitingResult)
+        return;
+    if (!job)
+        job = window.worker.data();
+    const bool startupResult = startupResultPending;
+    startupResultPending = false;
+
+    if (!result.isEmpty()) {
+        // Without a map at start the read-outs still show what the GUI image gives, and the
+        // status displays what a load leaves: no chip status.
+        if (startupResult) {
+            if (mapshow *map = window.firstMapWindow())
+                announceReadOuts(map);
+            markStatusDisplays();
+        }
+        showPlainMessage(result);
+        window.progressEntry->setVisible(false);
+        window.ui->action_ICGUI->setChecked(false);
+        finish();
+        return;
+    }
+
+    mapshow *map = window.firstMapWindow();
+    const int mode = job ? int(job->mode) : 0;
+    if (map && (mode == ICGUI || mode == FILEGUI)) {
+        refreshControls(map);
+        map->resetTable();
+        window.repaint();
+        if (window.serviceWindow->flag(QStringLiteral("RepeatRead")) == 0) {
+            window.ui->action_ICGUI->setChecked(false);
+        } else if (window.ui->action_ICGUI->isChecked()) {
+            repeatTimer.start(window.serviceWindow->flag(QStringLiteral("AutoPause")) * 1000);
+        }
+    }
+    // Only the controls that changed ran their rules above; after a load every read-out must
+    // show the file's values too, and the file's status registers are no chip status.
+    if (map)
+        announceReadOuts(map);
+    if (mode == FILEGUI)
+        markStatusDisplays();
+
+    window.progressBar->setValue(100);
+    if (map)
+        map->resetTable();
+    window.progressEntry->setVisible(false);
+    finish();
+}
+
+void JobRunner::refreshControls(mapshow *map)
+{
+    // Signals stay connected: each changed control runs the change handler as an edit would.
+    const QStringList names = map->fieldsByName.keys();
+    for (const QString &name : names)
+        map->setPartValue(name, map->guiImage);
+}
+
+void JobRunner::markStatusDisplays()
+{
+    // A file holds no chip status.
+    for (const part *record : qAsConst(window.outputs)) {
+        QWidget *widget = record->widget;
+        if (!widget)
+            continue;
+        if (auto *label = qobject_cast<QLabel *>(widget)) {
+            if (record->width == 1)
+                label->setPixmap(resourcePicture(QStringLiteral(":/Bulb-disabled.png")));
+            else
+                label->setText(QStringLiteral("n/a"));
+        } else if (auto *edit = qobject_cast<QLineEdit *>(widget)) {
+            if (!edit->objectName().contains(QLatin1String("_Expression")))
+                edit->setText(QStringLiteral("n/a"));
+        }
+    }
+}
+
+void JobRunner::announceReadOuts(mapshow *map)
+{
+    const QStringList keys = window.outputs.keys();
+    for (const QString &key : keys) {
+        const part *record = map->fieldsByName.value(key);
+        if (!record || !record->widget
+            || QLatin1String(record->widget->metaObject()->className())
+                   != QLatin1String("QSpinBox"))
+            continue;
+        auto *spin = static_cast<QSpinBox *>(record->widget);
+        emit spin->valueChanged(int(map->getPartValue(key)));
+    }
+}
