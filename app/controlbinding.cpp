@@ -127,16 +127,17 @@ void ControlBinding::bindObject(QObject *object)
         if (classContains(object, "QSpinBox")) {
             if (auto *spin = qobject_cast<QSpinBox *>(object))
                 QObject::connect(spin, qOverload<int>(&QSpinBox::valueChanged), &window,
-                        &MainClass::change_Value);
+                                 &MainClass::change_Value);
         }
         if (classContains(object, "QCheckBox")) {
             if (auto *check = qobject_cast<QCheckBox *>(object))
-                QObject::connect(check, &QCheckBox::stateChanged, &window, &MainClass::change_Value);
+                QObject::connect(check, &QCheckBox::stateChanged, &window,
+                                 &MainClass::change_Value);
         }
         if (classContains(object, "QComboBox")) {
             if (auto *combo = qobject_cast<QComboBox *>(object))
                 QObject::connect(combo, qOverload<int>(&QComboBox::currentIndexChanged), &window,
-                        &MainClass::change_Value);
+                                 &MainClass::change_Value);
         }
         if (qstricmp(object->metaObject()->className(), "QSpinBox") == 0)
             static_cast<QSpinBox *>(object)->setMaximum(INT_MAX);

@@ -31,7 +31,7 @@ private:
     void hideRawStatusFields();
 
     MainClass &window;
-    QMap<QString, part *> allFields;  // every record by field name
+    QMap<QString, part *> allFields; // every record by field name
     QMap<QString, int> mapBitCounts; // map name -> largest first bit plus width
 };
 

@@ -329,7 +329,7 @@ QString MainClass::saveFileName(const QString &caption)
     return path;
 }
 
-QString MainClass::takePath(const QString &chosen)
+QString MainClass::normalisePathAndSetLastDir(const QString &chosen)
 {
     QString path = chosen;
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
@@ -352,7 +352,7 @@ void MainClass::on_action_GUIFILE_triggered()
     const QString chosen = saveFileName(tr("Save .hex"));
     if (chosen.isEmpty())
         return;
-    jobs->start(GUIFILE, takePath(chosen));
+    jobs->start(GUIFILE, normalisePathAndSetLastDir(chosen));
 }
 
 void MainClass::on_action_FILEGUI_triggered()
@@ -372,7 +372,7 @@ void MainClass::startFileLoad(int mode)
     const QString chosen = chooseOpenFile(tr("Open .hex"));
     if (chosen.isEmpty())
         return;
-    const QString path = takePath(chosen);
+    const QString path = normalisePathAndSetLastDir(chosen);
     jobs->start(mode, path);
     setWindowTitle(TitleLiteral + path);
 }
@@ -403,7 +403,7 @@ void MainClass::on_Button_ICFILE_clicked()
         return;
     if (jobs->requestStop())
         return;
-    jobs->start(ICFILE, takePath(chosen));
+    jobs->start(ICFILE, normalisePathAndSetLastDir(chosen));
 }
 
 void MainClass::error_message(QString m)

@@ -56,13 +56,13 @@ public:
     // Read access for those who inspect the window (tests, benchmarks); the window alone
     // changes what these hold.
     const Ui::MainClass &form() const { return *ui; }
-    const QMap<QString, part *> &readOuts() const { return outputs; }
     service_block *serviceSettings() const { return serviceWindow; }
     clerk *currentJob() const; // null when no job is under way
 
     QMap<QString, QWidget *> pages;        // every top-level window by name (owned elsewhere)
     QMap<QString, mapshow *> mapWindows;   // register-map windows by map name
     QMap<QString, QObject *> namedObjects; // every other scanned object by object name
+    QMap<QString, part *> outputs;         // read-only displays and read-outs by field name
     // Start directory of the file dialogs: the working directory, then the chosen file's
     // directory with its final "/".
     QString lastDir;
@@ -90,8 +90,7 @@ protected:
 
 private:
     service_block *serviceWindow = nullptr;
-    QMap<QString, part *> outputs; // read-only displays and read-outs by field name
-    QPointer<clerk> worker;        // the running job; it deletes itself
+    QPointer<clerk> worker; // the running job; it deletes itself
     Ui::MainClass *ui = nullptr;
     // What the change rules touch, resolved before any control is bound to change_Value.
     std::unique_ptr<RuleContext> ruleWidgets;
@@ -104,7 +103,7 @@ private:
     // replace it. Empty when cancelled.
     QString saveFileName(const QString &caption);
     // Backslashes become "/", lastDir the path's directory; returns the normalised path.
-    QString takePath(const QString &chosen);
+    QString normalisePathAndSetLastDir(const QString &chosen);
     static void toggle(QWidget *window);
 
     std::vector<std::unique_ptr<part>> records; // every record made by the binding
