@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include <QComboBox>
-
+#include "fieldcontrols.h"
 #include "mapshow.h"
 #include "rulecontext.h"
 
@@ -28,8 +27,7 @@ uint RuleRun::imageBits(uint firstBit, uint width) const
 
 void RuleRun::reannounce(QComboBox *combo)
 {
-    if (combo)
-        emit combo->currentIndexChanged(combo->currentIndex());
+    FieldControls::reannounce(combo);
 }
 
 bool ruleFires(const ChangeRule &rule, const QString &field)

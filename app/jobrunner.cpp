@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
-#include <QSpinBox>
 
 #include "clerk.h"
 #include "mainclass.h"
@@ -96,7 +95,7 @@ void JobRunner::complete(clerk *job, const QString &result)
         // status displays what a load leaves: no chip status.
         if (startupResult) {
             if (mapshow *map = window.firstMapWindow())
-                announceReadOuts(map);
+                map->controls.reannounceSpinBoxes(window.outputs.keys());
             markStatusDisplays();
         }
         showPlainMessage(result);
@@ -109,7 +108,7 @@ void JobRunner::complete(clerk *job, const QString &result)
     mapshow *map = window.firstMapWindow();
     const int mode = job ? int(job->mode) : 0;
     if (map && (mode == ICGUI || mode == FILEGUI)) {
-        refreshControls(map);
+        map->controls.showAll(RegisterImages::GuiImage);
         map->resetTable();
         window.repaint();
         if (window.serviceWindow->flag(QStringLiteral("RepeatRead")) == 0) {
@@ -121,7 +120,7 @@ void JobRunner::complete(clerk *job, const QString &result)
     // Only the controls that changed ran their rules above; after a load every read-out must
     // show the file's values too, and the file's status registers are no chip status.
     if (map)
-        announceReadOuts(map);
+        map->controls.reannounceSpinBoxes(window.outputs.keys());
     if (mode == FILEGUI)
         markStatusDisplays();
 
@@ -130,14 +129,6 @@ void JobRunner::complete(clerk *job, const QString &result)
         map->resetTable();
     window.progressEntry->setVisible(false);
     finish();
-}
-
-void JobRunner::refreshControls(mapshow *map)
-{
-    // Signals stay connected: each changed control runs the change handler as an edit would.
-    const QStringList names = map->fieldsByName.keys();
-    for (const QString &name : names)
-        map->setPartValue(name, map->guiImage);
 }
 
 void JobRunner::markStatusDisplays()
@@ -156,19 +147,5 @@ void JobRunner::markStatusDisplays()
             if (!edit->objectName().contains(QLatin1String("_Expression")))
                 edit->setText(QStringLiteral("n/a"));
         }
-    }
-}
-
-void JobRunner::announceReadOuts(mapshow *map)
-{
-    const QStringList keys = window.outputs.keys();
-    for (const QString &key : keys) {
-        const part *record = map->fieldsByName.value(key);
-        if (!record || !record->widget
-            || QLatin1String(record->widget->metaObject()->className())
-                   != QLatin1String("QSpinBox"))
-            continue;
-        auto *spin = static_cast<QSpinBox *>(record->widget);
-        emit spin->valueChanged(int(map->getPartValue(key)));
     }
 }

@@ -6,7 +6,6 @@
 
 class MainClass;
 class clerk;
-class mapshow;
 
 // Runs the main window's transfer jobs one at a time: starts a clerk on its own thread, asks
 // a running one to stop, and completes each with its result: the message box or the refresh of
@@ -36,9 +35,7 @@ public:
 
 private:
     void finish();
-    void refreshControls(mapshow *map);
     void markStatusDisplays();
-    void announceReadOuts(mapshow *map);
 
     MainClass &window;
     QTimer repeatTimer;               // the pending repeated read, if any
