@@ -30,6 +30,24 @@ void RuleRun::reannounce(QComboBox *combo)
     FieldControls::reannounce(combo);
 }
 
+bool refusesValue(const QString &field, int value)
+{
+    if (field.contains(QLatin1String("Flo"), Qt::CaseInsensitive)
+        && field.contains(QLatin1String("Ch"), Qt::CaseInsensitive))
+        return value > 8388607;
+    if (field.contains(QLatin1String("Fx_ZR7415")))
+        return value > 65535;
+    return false;
+}
+
+void applyChangeRules(const RuleRun &run)
+{
+    for (const ChangeRule &rule : changeRules()) {
+        if (ruleFires(rule, run.field))
+            rule.apply(run);
+    }
+}
+
 bool ruleFires(const ChangeRule &rule, const QString &field)
 {
     for (const QString &key : rule.triggers) {

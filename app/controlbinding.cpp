@@ -13,11 +13,9 @@
 #include <QSpinBox>
 #include <QToolBar>
 
-#include "mainclass.h"
 #include "mapshow.h"
 #include "part.h"
 #include "plainmessage.h"
-#include "ui_mainclass.h"
 
 namespace {
 
@@ -47,9 +45,9 @@ void showFromStart(QLineEdit *edit)
 
 } // namespace
 
-ControlBinding::ControlBinding(MainClass &window) : window(window) {}
+ControlBinding::ControlBinding(const BindingTables &window) : window(window) {}
 
-void ControlBinding::bind()
+BoundControls ControlBinding::bind()
 {
     bindControls();
     if (mapBitCounts.size() > 1)
@@ -57,6 +55,7 @@ void ControlBinding::bind()
     makeMapWindows();
     fillFieldTables();
     hideRawStatusFields();
+    return bound;
 }
 
 QString ControlBinding::fieldToolTip(const part *record)
@@ -89,7 +88,7 @@ void ControlBinding::bindControls()
     QObjectList scan;
     for (auto it = window.pages.cbegin(); it != window.pages.cend(); ++it) {
         scan += it.value()->children();
-        it.value()->installEventFilter(&window);
+        it.value()->installEventFilter(window.keyFilter);
     }
     for (int i = 0; i < scan.size(); ++i)
         scan += scan.at(i)->children();
@@ -126,18 +125,15 @@ void ControlBinding::bindObject(QObject *object)
             window.outputs.insert(record->name, record);
         if (classContains(object, "QSpinBox")) {
             if (auto *spin = qobject_cast<QSpinBox *>(object))
-                QObject::connect(spin, qOverload<int>(&QSpinBox::valueChanged), &window,
-                                 &MainClass::change_Value);
+                bound.spinBoxes.append(spin);
         }
         if (classContains(object, "QCheckBox")) {
             if (auto *check = qobject_cast<QCheckBox *>(object))
-                QObject::connect(check, &QCheckBox::stateChanged, &window,
-                                 &MainClass::change_Value);
+                bound.checkBoxes.append(check);
         }
         if (classContains(object, "QComboBox")) {
             if (auto *combo = qobject_cast<QComboBox *>(object))
-                QObject::connect(combo, qOverload<int>(&QComboBox::currentIndexChanged), &window,
-                                 &MainClass::change_Value);
+                bound.comboBoxes.append(combo);
         }
         if (qstricmp(object->metaObject()->className(), "QSpinBox") == 0)
             static_cast<QSpinBox *>(object)->setMaximum(INT_MAX);
@@ -172,8 +168,7 @@ void ControlBinding::bindObject(QObject *object)
 
     if (QLatin1String(object->metaObject()->className()) == QLatin1String("QPushButton")
         && window.pages.contains(name.mid(6))) {
-        QObject::connect(static_cast<QPushButton *>(object), &QPushButton::clicked, &window,
-                         &MainClass::Button_open_window_clicked);
+        bound.pageButtons.append(static_cast<QPushButton *>(object));
         return;
     }
     window.namedObjects.insert(name, object);
@@ -195,14 +190,14 @@ void ControlBinding::makeMapWindows()
         shown->setText(mapName);
         shown->setCheckable(true);
         shown->setChecked(true);
-        window.ui->toolBar_RegMap->addAction(shown);
+        window.mapBar->addAction(shown);
 
         auto *table = new QAction(QStringLiteral("action_table_") + mapName, nullptr);
         window.mapActions.push_back(table);
         table->setText(QCoreApplication::translate("MainClass", "Regmap"));
         table->setObjectName(QStringLiteral("action_table_") + mapName);
-        QObject::connect(table, &QAction::triggered, &window, &MainClass::slotMapWindow);
-        QToolBar *bar = window.ui->toolBar_RegWindow;
+        bound.mapWindowActions.append(table);
+        QToolBar *bar = window.mapWindowBar;
         bar->insertAction(bar->actions().value(0), table);
     }
 }

@@ -6,19 +6,22 @@
 #include <QProgressBar>
 
 #include "clerk.h"
-#include "mainclass.h"
 #include "mapshow.h"
 #include "part.h"
 #include "pictures.h"
 #include "plainmessage.h"
 #include "service_block.h"
-#include "ui_mainclass.h"
 
-JobRunner::JobRunner(MainClass &window) : window(window)
+JobRunner::JobRunner(const JobWindow &window) : window(window)
 {
     repeatTimer.setSingleShot(true);
-    QObject::connect(&repeatTimer, &QTimer::timeout, &window,
-                     &MainClass::on_action_ICGUI_triggered);
+    QObject::connect(&repeatTimer, &QTimer::timeout, &repeatTimer,
+                     [this] { this->window.readAgain(); });
+}
+
+mapshow *JobRunner::firstMapWindow() const
+{
+    return window.mapWindows.isEmpty() ? nullptr : window.mapWindows.first();
 }
 
 bool JobRunner::requestStop()
@@ -31,7 +34,7 @@ bool JobRunner::requestStop()
     return true;
 }
 
-void JobRunner::start(int mode, const QString &path)
+void JobRunner::startJob(int mode, const QString &path)
 {
     // A pending repeated read must not break into a job the user started.
     repeatTimer.stop();
@@ -49,12 +52,12 @@ void JobRunner::start(int mode, const QString &path)
     job->maps = window.mapWindows;
 
     QObject::connect(job, &clerk::percent_up, window.progressBar, &QProgressBar::setValue);
-    QObject::connect(job, &clerk::error_mess, &window, &MainClass::error_message);
+    window.takeResult(job);
     QObject::connect(job, &QThread::finished, job, &QObject::deleteLater);
     job->launch();
 }
 
-void JobRunner::finish()
+void JobRunner::forgetJob()
 {
     window.worker.clear();
     awaitingResult = false;
@@ -72,12 +75,12 @@ void JobRunner::shutDown()
         window.serviceWindow->stopPanel();
     if (job) {
         // Its result must not open a box while the windows close.
-        job->disconnect(&window);
+        job->disconnect(window.mainWindow);
         job->disconnect(window.progressBar);
         job->wait();
         delete job;
     }
-    finish();
+    forgetJob();
 }
 
 void JobRunner::complete(clerk *job, const QString &result)
@@ -94,26 +97,26 @@ void JobRunner::complete(clerk *job, const QString &result)
         // Without a map at start the read-outs still show what the GUI image gives, and the
         // status displays what a load leaves: no chip status.
         if (startupResult) {
-            if (mapshow *map = window.firstMapWindow())
+            if (mapshow *map = firstMapWindow())
                 map->controls.reannounceSpinBoxes(window.outputs.keys());
             markStatusDisplays();
         }
         showPlainMessage(result);
         window.progressEntry->setVisible(false);
-        window.ui->action_ICGUI->setChecked(false);
-        finish();
+        window.repeatAction->setChecked(false);
+        forgetJob();
         return;
     }
 
-    mapshow *map = window.firstMapWindow();
+    mapshow *map = firstMapWindow();
     const int mode = job ? int(job->mode) : 0;
     if (map && (mode == ICGUI || mode == FILEGUI)) {
         map->controls.showAll(RegisterImages::GuiImage);
         map->resetTable();
-        window.repaint();
+        window.mainWindow->repaint();
         if (window.serviceWindow->flag(QStringLiteral("RepeatRead")) == 0) {
-            window.ui->action_ICGUI->setChecked(false);
-        } else if (window.ui->action_ICGUI->isChecked()) {
+            window.repeatAction->setChecked(false);
+        } else if (window.repeatAction->isChecked()) {
             repeatTimer.start(window.serviceWindow->flag(QStringLiteral("AutoPause")) * 1000);
         }
     }
@@ -128,7 +131,7 @@ void JobRunner::complete(clerk *job, const QString &result)
     if (map)
         map->resetTable();
     window.progressEntry->setVisible(false);
-    finish();
+    forgetJob();
 }
 
 void JobRunner::markStatusDisplays()

@@ -1,6 +1,8 @@
 #include "mainclass.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QEvent>
 #include <QFileDialog>
@@ -9,6 +11,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QToolBar>
 
@@ -57,7 +60,6 @@ QString withMapSuffix(const QString &chosen)
 
 MainClass::MainClass(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainClass)
 {
-    jobs = std::make_unique<JobRunner>(*this);
     QWidget *const windows[] = {new dockA,    new dockB,   new dockC,     new dockD,
                                 new dockMain, new GrAllSS, new GrGenServ, new GrSChA,
                                 new GrSChB,   new GrSChC,  new GrSChD};
@@ -82,7 +84,21 @@ MainClass::MainClass(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainClas
     serviceWindow->installEventFilter(this);
     pages.insert(QStringLiteral("service"), serviceWindow);
 
-    ControlBinding(*this).bind();
+    const BoundControls bound =
+        ControlBinding({pages, mapWindows, namedObjects, outputs, records, ownedWindows, mapActions,
+                        this, ui->toolBar_RegMap, ui->toolBar_RegWindow})
+            .bind();
+    for (QSpinBox *spin : bound.spinBoxes)
+        connect(spin, qOverload<int>(&QSpinBox::valueChanged), this, &MainClass::change_Value);
+    for (QCheckBox *check : bound.checkBoxes)
+        connect(check, &QCheckBox::stateChanged, this, &MainClass::change_Value);
+    for (QComboBox *combo : bound.comboBoxes)
+        connect(combo, qOverload<int>(&QComboBox::currentIndexChanged), this,
+                &MainClass::change_Value);
+    for (QPushButton *button : bound.pageButtons)
+        connect(button, &QPushButton::clicked, this, &MainClass::Button_open_window_clicked);
+    for (QAction *table : bound.mapWindowActions)
+        connect(table, &QAction::triggered, this, &MainClass::slotMapWindow);
 
     ui->ButtonGrSChA->hide();
     ui->ButtonGrSChB->hide();
@@ -100,6 +116,11 @@ MainClass::MainClass(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainClas
     progressBar->setMaximumWidth(100);
     progressEntry->setVisible(false);
     worker = nullptr;
+    jobs = std::make_unique<JobRunner>(JobWindow{
+        worker, progressBar, progressEntry, ui->action_ICGUI, serviceWindow, mapWindows, outputs,
+        this,
+        [this](clerk *job) { connect(job, &clerk::error_mess, this, &MainClass::error_message); },
+        [this] { on_action_ICGUI_triggered(); }});
 
     ui->ZR_ChD_IFA_I_GCst_ZR7415v2_663_9->hide();
     ui->ZR_ChD_IFA_Q_GCst_ZR7415v2_679_9->hide();
@@ -186,27 +207,14 @@ void MainClass::change_Value(int val)
     if (!map)
         return; // a field of no map window: nothing to store it in
 
-    const QString &name = record->name;
-    bool refuse = false;
-    if (name.contains(QLatin1String("Flo"), Qt::CaseInsensitive)
-        && name.contains(QLatin1String("Ch"), Qt::CaseInsensitive))
-        refuse = val > 8388607;
-    else if (name.contains(QLatin1String("Fx_ZR7415")))
-        refuse = val > 65535;
-    if (refuse) {
+    if (refusesValue(record->name, val)) {
         // Setting the old value runs the handler once more, which stores it again.
         if (auto *spin = qobject_cast<QSpinBox *>(source))
             spin->setValue(int(map->getBrim(uint(record->firstBit), record->width)));
         return;
     }
-
-    const uint value = map->storePartValue(name);
-    const QString field = name;
-    const RuleRun run(*ruleWidgets, *map, field, value);
-    for (const ChangeRule &rule : changeRules()) {
-        if (ruleFires(rule, field))
-            rule.apply(run);
-    }
+    const QString field = record->name;
+    applyChangeRules(RuleRun(*ruleWidgets, *map, field, map->storePartValue(field)));
 }
 
 bool MainClass::eventFilter(QObject *object, QEvent *event)
@@ -341,7 +349,7 @@ void MainClass::on_action_load_default_triggered()
 {
     if (jobs->requestStop())
         return;
-    jobs->start(FILEGUI, DefaultMapFile);
+    jobs->startJob(FILEGUI, DefaultMapFile);
     setWindowTitle(TitleLiteral);
 }
 
@@ -352,7 +360,7 @@ void MainClass::on_action_GUIFILE_triggered()
     const QString chosen = saveFileName(tr("Save .hex"));
     if (chosen.isEmpty())
         return;
-    jobs->start(GUIFILE, normalisePathAndSetLastDir(chosen));
+    jobs->startJob(GUIFILE, normalisePathAndSetLastDir(chosen));
 }
 
 void MainClass::on_action_FILEGUI_triggered()
@@ -373,7 +381,7 @@ void MainClass::startFileLoad(int mode)
     if (chosen.isEmpty())
         return;
     const QString path = normalisePathAndSetLastDir(chosen);
-    jobs->start(mode, path);
+    jobs->startJob(mode, path);
     setWindowTitle(TitleLiteral + path);
 }
 
@@ -381,7 +389,7 @@ void MainClass::on_action_GUIIC_triggered()
 {
     if (jobs->requestStop())
         return;
-    jobs->start(GUIIC, QString());
+    jobs->startJob(GUIIC, QString());
 }
 
 void MainClass::on_action_ICGUI_triggered()
@@ -393,7 +401,7 @@ void MainClass::on_action_ICGUI_triggered()
     }
     if (jobs->requestStop())
         return;
-    jobs->start(ICGUI, QString());
+    jobs->startJob(ICGUI, QString());
 }
 
 void MainClass::on_Button_ICFILE_clicked()
@@ -403,7 +411,7 @@ void MainClass::on_Button_ICFILE_clicked()
         return;
     if (jobs->requestStop())
         return;
-    jobs->start(ICFILE, normalisePathAndSetLastDir(chosen));
+    jobs->startJob(ICFILE, normalisePathAndSetLastDir(chosen));
 }
 
 void MainClass::error_message(QString m)

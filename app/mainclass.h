@@ -36,10 +36,6 @@ class MainClass;
 class MainClass : public QMainWindow
 {
     Q_OBJECT
-    // Files what it binds in the tables below and connects the controls to the slots.
-    friend class ControlBinding;
-    // Starts, stops and completes the jobs held in worker, shown in progressBar.
-    friend class JobRunner;
 
 public:
     explicit MainClass(QWidget *parent = nullptr);
