@@ -190,11 +190,6 @@ QString MainClass::fieldToolTip(const part *record)
     return ControlBinding::fieldToolTip(record);
 }
 
-mapshow *MainClass::firstMapWindow() const
-{
-    return mapWindows.isEmpty() ? nullptr : mapWindows.first();
-}
-
 void MainClass::change_Value(int val)
 {
     QObject *source = sender();

@@ -91,8 +91,6 @@ private:
     // What the change rules touch, resolved before any control is bound to change_Value.
     std::unique_ptr<RuleContext> ruleWidgets;
 
-    mapshow *firstMapWindow() const;
-
     // The two jobs that read a file chosen in the open dialog.
     void startFileLoad(int mode);
     // The save dialog's name with its suffix; when that file exists, only if the user agrees to
