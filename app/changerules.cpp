@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include <QComboBox>
-
+#include "fieldcontrols.h"
 #include "mapshow.h"
 #include "rulecontext.h"
 
@@ -28,8 +27,25 @@ uint RuleRun::imageBits(uint firstBit, uint width) const
 
 void RuleRun::reannounce(QComboBox *combo)
 {
-    if (combo)
-        emit combo->currentIndexChanged(combo->currentIndex());
+    FieldControls::reannounce(combo);
+}
+
+bool refusesValue(const QString &field, int value)
+{
+    if (field.contains(QLatin1String("Flo"), Qt::CaseInsensitive)
+        && field.contains(QLatin1String("Ch"), Qt::CaseInsensitive))
+        return value > 8388607;
+    if (field.contains(QLatin1String("Fx_ZR7415")))
+        return value > 65535;
+    return false;
+}
+
+void applyChangeRules(const RuleRun &run)
+{
+    for (const ChangeRule &rule : changeRules()) {
+        if (ruleFires(rule, run.field))
+            rule.apply(run);
+    }
 }
 
 bool ruleFires(const ChangeRule &rule, const QString &field)

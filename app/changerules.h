@@ -59,4 +59,10 @@ const QVector<ChangeRule> &changeRules();
 // True when the rule's trigger keys pick this field name.
 bool ruleFires(const ChangeRule &rule, const QString &field);
 
+// True when the change handler refuses the control's value for this field name instead of
+// storing it: above 8388607 for a channel's "Flo" frequency, above 65535 for "Fx".
+bool refusesValue(const QString &field, int value);
+// Every rule that fires for run.field, in ascending number.
+void applyChangeRules(const RuleRun &run);
+
 #endif

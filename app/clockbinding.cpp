@@ -7,8 +7,8 @@
 
 #include "clockrules.h"
 #include "controlfinder.h"
+#include "fieldcontrols.h"
 #include "mapshow.h"
-#include "part.h"
 #include "rulecontext.h"
 
 // Clock, external sampling, output type and temperature rules (1 to 16 and 124). Every input
@@ -64,14 +64,8 @@ constexpr std::array<AgcLevel, 4> agcLevels = {{
 // the chip or the file gave. Such a combo box is first shown what the GUI image holds.
 void reannounceInStep(const RuleRun &run, QComboBox *combo, const QString &field)
 {
-    if (const part *record = run.map.fieldsByName.value(field)) {
-        uint held = run.map.images.field(RegisterImages::GuiImage, *record);
-        if (record->inverted)
-            held = held == 0 ? 1 : 0;
-        if (run.map.getPartValue(field) != held)
-            run.map.setPartValue(field, run.map.guiImage); // runs the field's rules if it changes
-    }
-    RuleRun::reannounce(combo);
+    run.map.controls.showHeldWhereItDiffers(field);
+    FieldControls::reannounce(combo);
 }
 
 void reannounceOutputType(const RuleRun &run)

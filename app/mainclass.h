@@ -8,8 +8,8 @@
 #include <QMap>
 #include <QPointer>
 #include <QString>
-#include <QTimer>
 
+class JobRunner;
 class QAction;
 class QProgressBar;
 class RuleContext;
@@ -25,8 +25,8 @@ class MainClass;
 // The main window and owner of the whole window set: the eleven page windows, the service
 // settings window and one register-map window per map name, all top-level and parentless.
 // Construction binds every named control of every window to its register field by object
-// name; every edit then reaches change_Value, and the transfer actions run one clerk job at a
-// time on its own thread.
+// name (ControlBinding); every edit then reaches change_Value, and the transfer actions run
+// one clerk job at a time on its own thread (JobRunner).
 //
 // Threads: everything here runs on the GUI thread. A job reaches the window only through its
 // queued signals; the window writes nothing of a running job but its stop flag.
@@ -45,20 +45,20 @@ public:
     static QString fieldToolTip(const part *record);
 
     // True from the start of a job until its result has been handled.
-    bool jobRunning() const { return awaitingResult; }
+    bool jobRunning() const;
     // True while a repeated read waits for its pause.
-    bool repeatPending() const { return repeatTimer.isActive(); }
+    bool repeatPending() const;
 
     // Read access for those who inspect the window (tests, benchmarks); the window alone
     // changes what these hold.
     const Ui::MainClass &form() const { return *ui; }
-    const QMap<QString, part *> &readOuts() const { return outputs; }
     service_block *serviceSettings() const { return serviceWindow; }
     clerk *currentJob() const; // null when no job is under way
 
     QMap<QString, QWidget *> pages;        // every top-level window by name (owned elsewhere)
     QMap<QString, mapshow *> mapWindows;   // register-map windows by map name
     QMap<QString, QObject *> namedObjects; // every other scanned object by object name
+    QMap<QString, part *> outputs;         // read-only displays and read-outs by field name
     // Start directory of the file dialogs: the working directory, then the chosen file's
     // directory with its final "/".
     QString lastDir;
@@ -86,36 +86,18 @@ protected:
 
 private:
     service_block *serviceWindow = nullptr;
-    QMap<QString, part *> outputs; // read-only displays and read-outs by field name
-    QPointer<clerk> worker;        // the running job; it deletes itself
+    QPointer<clerk> worker; // the running job; it deletes itself
     Ui::MainClass *ui = nullptr;
     // What the change rules touch, resolved before any control is bound to change_Value.
     std::unique_ptr<RuleContext> ruleWidgets;
 
-    void bindControls(QMap<QString, part *> &allFields, QMap<QString, int> &mapBitCounts);
-    void bindObject(QObject *object, QMap<QString, part *> &allFields,
-                    QMap<QString, int> &mapBitCounts);
-    void makeMapWindows(const QMap<QString, int> &mapBitCounts);
-    void fillFieldTables(const QMap<QString, part *> &allFields);
-    mapshow *firstMapWindow() const;
-
-    // The one-job rule: true when a job is under way; it is then asked to stop.
-    bool requestStop();
-    void startJob(int mode, const QString &path);
     // The two jobs that read a file chosen in the open dialog.
     void startFileLoad(int mode);
-    void finishJob();
-    // Stops a running job and the service window's panel transfer, waits for both and drops
-    // their results. Used at the end.
-    void shutDownJob();
     // The save dialog's name with its suffix; when that file exists, only if the user agrees to
     // replace it. Empty when cancelled.
     QString saveFileName(const QString &caption);
     // Backslashes become "/", lastDir the path's directory; returns the normalised path.
-    QString takePath(const QString &chosen);
-    void refreshControls(mapshow *map);
-    void markStatusDisplays();
-    void announceReadOuts(mapshow *map);
+    QString normalisePathAndSetLastDir(const QString &chosen);
     static void toggle(QWidget *window);
 
     std::vector<std::unique_ptr<part>> records; // every record made by the binding
@@ -123,9 +105,7 @@ private:
     std::vector<QAction *> mapActions;          // parentless, as the tool bars do not own them
     QMap<QObject *, QString> aokPages;          // AOK lamp -> page it toggles
     QAction *progressEntry = nullptr;           // the progress bar's tool-bar entry
-    QTimer repeatTimer;                         // the pending repeated read, if any
-    bool awaitingResult = false;                // a job's result has not been handled yet
-    bool startupResultPending = true;           // the start-up load has not ended yet
+    std::unique_ptr<JobRunner> jobs;            // the job under way and its completion
 };
 
 #endif

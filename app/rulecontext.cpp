@@ -26,18 +26,18 @@ void EnableTargets::apply(const EnableSteps &steps) const
     }
 }
 
-RuleContext::RuleContext(const QMap<QString, part *> &readOuts,
+RuleContext::RuleContext(const QMap<QString, part *> &outputs,
                          const QMap<QString, mapshow *> &mapWindows)
-    : readOuts(readOuts), mapWindows(mapWindows)
+    : outputs(outputs), mapWindows(mapWindows)
 {}
 
 std::unique_ptr<RuleContext> RuleContext::bind(const QWidget &mainWindow,
-                                               const QMap<QString, part *> &readOuts,
+                                               const QMap<QString, part *> &outputs,
                                                const QMap<QString, mapshow *> &mapWindows,
                                                QStringList *missing)
 {
     ControlFinder finder(mainWindow);
-    std::unique_ptr<RuleContext> context(new RuleContext(readOuts, mapWindows));
+    std::unique_ptr<RuleContext> context(new RuleContext(outputs, mapWindows));
     context->clock = resolveClockWidgets(finder);
     for (int channel = 0; channel < ChannelCount; ++channel)
         context->channels[std::size_t(channel)] = resolveChannelWidgets(finder, channel);
@@ -51,7 +51,7 @@ std::unique_ptr<RuleContext> RuleContext::bind(const QWidget &mainWindow,
 
 void RuleContext::setReadOut(const QString &key, const QString &text) const
 {
-    const part *record = readOuts.value(key);
+    const part *record = outputs.value(key);
     if (!record)
         return;
     if (auto *edit = qobject_cast<QLineEdit *>(record->widget))

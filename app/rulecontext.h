@@ -92,7 +92,7 @@ public:
     // Resolves every family's controls among the main window's descendants. Null when any is
     // missing or of another class; *missing then names each.
     static std::unique_ptr<RuleContext> bind(const QWidget &mainWindow,
-                                             const QMap<QString, part *> &readOuts,
+                                             const QMap<QString, part *> &outputs,
                                              const QMap<QString, mapshow *> &mapWindows,
                                              QStringList *missing);
 
@@ -108,9 +108,9 @@ public:
     ChannelDWidgets channelD;
 
 private:
-    RuleContext(const QMap<QString, part *> &readOuts, const QMap<QString, mapshow *> &mapWindows);
+    RuleContext(const QMap<QString, part *> &outputs, const QMap<QString, mapshow *> &mapWindows);
 
-    const QMap<QString, part *> &readOuts;
+    const QMap<QString, part *> &outputs;
     const QMap<QString, mapshow *> &mapWindows;
 };
 

@@ -1,56 +1,21 @@
 #include "mapshow.h"
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QEvent>
 #include <QFont>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPixmap>
-#include <QRadioButton>
-#include <QSpinBox>
 #include <QTableView>
 
 #include "bitcell.h"
-#include "pictures.h"
 #include "tablenamedmodel.h"
 #include "tabletriadamodel.h"
 #include "ui_mapshow.h"
-
-namespace {
-
-bool isClass(const QWidget *w, const char *name)
-{
-    return QString::fromLatin1(w->metaObject()->className())
-               .compare(QLatin1String(name), Qt::CaseInsensitive)
-           == 0;
-}
-
-} // namespace
-
-bool mapshow::fitsImages(quint64 first, quint64 size) const
-{
-    return guiImage && first + size <= quint64(regCount) * bitsPerRegister;
-}
-
-part *mapshow::fieldInImages(const QString &name) const
-{
-    part *field = fieldsByName.value(name);
-    if (!field)
-        return nullptr;
-    for (int p = 0; p < field->widths.size(); ++p) {
-        if (!fitsImages(field->firstBits.at(p), field->widths.at(p)))
-            return nullptr;
-    }
-    return field;
-}
 
 mapshow::mapshow(const QString &name, uint registers, QWidget *parent)
     : QWidget(parent), regCount(registers), images(registers),
       guiImage(images.data(RegisterImages::GuiImage)),
       icImage(images.data(RegisterImages::IcImage)),
-      cfgImage(images.data(RegisterImages::CfgImage)), mapName(name), ui(new Ui::mapshow)
+      cfgImage(images.data(RegisterImages::CfgImage)), mapName(name), ui(new Ui::mapshow),
+      controls(images, fieldsByName, true, quint64(registers) * bitsPerRegister,
+               [this](quint32 index) { announceBitChanged(index); })
 {
     ui->setupUi(this);
     setWindowTitle(name);
@@ -66,7 +31,7 @@ mapshow::mapshow(const QString &name, uint registers, QWidget *parent)
 
 mapshow::mapshow(QWidget *parent)
     : QWidget(parent), images(0), guiImage(nullptr), icImage(nullptr), cfgImage(nullptr),
-      ui(new Ui::mapshow)
+      ui(new Ui::mapshow), controls(images, fieldsByName, false, 0, [](quint32) {})
 {
     ui->setupUi(this);
 }
@@ -97,7 +62,7 @@ TableNamedModel *mapshow::newNamedTable(QObject *parent)
 {
     auto *table = new TableNamedModel(&images, &bitOwners, regCount, parent);
     connect(table, &TableNamedModel::fieldEdited, this,
-            [this](const QString &name) { setPartValue(name, guiImage); });
+            [this](const QString &name) { controls.show(name, RegisterImages::GuiImage); });
     return table;
 }
 
@@ -144,7 +109,7 @@ void mapshow::setBit(uchar *mas, int pos, int val)
 
 uint mapshow::getBrim(uint pos, uint size)
 {
-    if (!fitsImages(pos, size))
+    if (!controls.fits(pos, size))
         return 0;
     return images.bits(RegisterImages::GuiImage, pos, size);
 }
@@ -152,7 +117,7 @@ uint mapshow::getBrim(uint pos, uint size)
 void mapshow::setBrim(uint pos, uint size, uint value)
 {
     QVector<quint32> changed;
-    if (fitsImages(pos, size))
+    if (controls.fits(pos, size))
         changed = images.writeBits(RegisterImages::GuiImage, {pos}, {size}, value);
     if (isVisible())
         for (quint32 index : changed)
@@ -161,101 +126,24 @@ void mapshow::setBrim(uint pos, uint size, uint value)
 
 bool mapshow::isBrimChanged(uint pos, uint size)
 {
-    if (!fitsImages(pos, size))
+    if (!controls.fits(pos, size))
         return false;
     return images.bitsDiffer(RegisterImages::GuiImage, RegisterImages::IcImage, pos, size);
 }
 
 uint mapshow::getPartValue(QString OName)
 {
-    part *field = fieldInImages(OName);
-    if (!field || !field->widget)
-        return 0;
-    QWidget *w = field->widget;
-    uint value = 0;
-    if (isClass(w, "QCheckBox") || isClass(w, "QRadioButton")) {
-        value = static_cast<QAbstractButton *>(w)->isChecked() ? 1 : 0;
-    } else if (isClass(w, "QComboBox")) {
-        const int index = static_cast<QComboBox *>(w)->currentIndex();
-        if (index < 0) {
-            // No item stands for the stored code: the image keeps it and is what counts.
-            return images.field(RegisterImages::GuiImage, *field);
-        }
-        value = uint(index);
-    } else if (isClass(w, "QSpinBox")) {
-        auto *spin = static_cast<QSpinBox *>(w);
-        value = uint(spin->value());
-        const quint64 limit =
-            field->width >= 32 ? (quint64(1) << 32) : (quint64(1) << field->width);
-        if (value >= limit) {
-            value = uint(limit - 1);
-            spin->setValue(int(value)); // re-enters the change handler before this returns
-        }
-    } else if (isClass(w, "QDoubleSpinBox")) {
-        value = uint(qint64(static_cast<QDoubleSpinBox *>(w)->value()));
-    }
-    if (field->inverted)
-        value = value == 0 ? 1 : 0;
-    return value;
+    return controls.read(OName);
 }
 
 uint mapshow::storePartValue(QString OName)
 {
-    part *field = fieldInImages(OName);
-    if (!field)
-        return 0;
-    const uint read = getPartValue(OName);
-    if (field->widget && isClass(field->widget, "QComboBox")
-        && static_cast<QComboBox *>(field->widget)->currentIndex() < 0)
-        return read;
-
-    const QVector<quint32> changed =
-        images.writeBits(RegisterImages::GuiImage, field->firstBits, field->widths, read);
-    for (quint32 index : changed)
-        announceBitChanged(index);
-    return read;
+    return controls.store(OName);
 }
 
 void mapshow::setPartValue(QString OName, uchar *mas)
 {
-    part *field = fieldInImages(OName);
-    if (!field || !field->widget)
-        return;
-    // One of the map's own images is read under its guard; a caller's buffer is its own.
-    const int which = images.imageAt(mas);
-    uint value =
-        which >= 0 ? images.field(RegisterImages::Image(which), *field) : fieldOfImage(*field, mas);
-    if (field->inverted)
-        value = value == 0 ? 1 : 0;
-
-    QWidget *w = field->widget;
-    if (isClass(w, "QCheckBox") || isClass(w, "QRadioButton")) {
-        static_cast<QAbstractButton *>(w)->setChecked(value != 0);
-    } else if (isClass(w, "QComboBox")) {
-        auto *combo = static_cast<QComboBox *>(w);
-        combo->setCurrentIndex(value < uint(combo->count()) ? int(value) : -1);
-    } else if (isClass(w, "QSpinBox")) {
-        auto *spin = static_cast<QSpinBox *>(w);
-        spin->setValue(int(value));
-        // A clamped value that the box already showed reports no change; store it anyway so
-        // that the control and the image agree.
-        if (spin->value() != int(value))
-            storePartValue(OName);
-    } else if (isClass(w, "QDoubleSpinBox")) {
-        static_cast<QDoubleSpinBox *>(w)->setValue(double(value));
-    } else if (isClass(w, "QLabel")) {
-        auto *label = static_cast<QLabel *>(w);
-        if (field->width <= 1) {
-            const char *picture = !label->isEnabled() ? ":/Bulb-disabled.png"
-                                  : value != 0        ? ":/Bulb-good.png"
-                                                      : ":/Bulb-bad.png";
-            label->setPixmap(resourcePicture(QString::fromLatin1(picture)));
-        } else {
-            label->setText(QString::number(value));
-        }
-    } else if (isClass(w, "QLineEdit")) {
-        static_cast<QLineEdit *>(w)->setText(QString::number(value));
-    }
+    controls.showBuffer(OName, mas);
 }
 
 void mapshow::announceBitChanged(uint index)

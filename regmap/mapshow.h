@@ -8,6 +8,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "fieldcontrols.h"
 #include "part.h"
 #include "registerimages.h"
 
@@ -26,9 +27,11 @@ class mapshow;
 // dropOldGUI, dropOldIC and dropOldCfg, which transfer jobs call from their own thread. The
 // images and the snapshots belong to `images`, which guards them: jobs take whole copies and
 // store whole images back through it, so neither side waits across a transfer. guiImage,
-// icImage and cfgImage are its bytes without that guard, for the GUI thread while no job runs
-// (the completion step) and to name an image to setPartValue. The snapshot copies emit
-// nothing: the job's completion on the GUI thread calls resetTable to show the new marks.
+// icImage and cfgImage are its bytes without that guard, for the GUI thread while no job runs;
+// setPartValue reads the buffer it is given as it stands, while `controls` reads the images
+// under their guard. A field or bit run that does not lie wholly inside the images is no field
+// of this map. The snapshot copies emit nothing: the job's completion on the GUI thread calls
+// resetTable to show the new marks.
 class mapshow : public QWidget
 {
     Q_OBJECT
@@ -51,6 +54,8 @@ public:
     QString mapName;
 
     std::unique_ptr<Ui::mapshow> ui; // the window's form
+    // The moves between the images and the fields' controls; the field operations below call it.
+    FieldControls controls;
 
     // Stores the field's control into the GUI image; returns the value read from the control.
     uint storePartValue(QString OName);
@@ -80,10 +85,6 @@ public slots:
     void dropOldGUI();
 
 private:
-    // A field or bit run that does not lie wholly inside the images (or a window without
-    // images) is treated as no field of this map: the images have no bytes behind it.
-    bool fitsImages(quint64 first, quint64 size) const;
-    part *fieldInImages(const QString &name) const;
     void announceBitChanged(uint index);
     void setUpView();
 

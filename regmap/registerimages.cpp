@@ -22,14 +22,6 @@ uchar *RegisterImages::data(Image which)
     return images[which].get();
 }
 
-int RegisterImages::imageAt(const uchar *bytes) const
-{
-    for (int i = 0; i < 3; ++i)
-        if (bytes == images[i].get())
-            return i;
-    return -1;
-}
-
 QVector<uchar> RegisterImages::copy(Image which) const
 {
     QVector<uchar> values(static_cast<int>(registerCount));

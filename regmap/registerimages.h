@@ -17,7 +17,7 @@ struct part;
 // its own bytes only and calls out to nothing while holding it, so a caller never waits longer
 // than a copy. Jobs read whole copies, talk to the board or the file without the lock, and hand
 // their result back in one store. data() is the bytes themselves, without the lock: for the
-// GUI thread while no job runs, and to name an image to the field operations (setPartValue).
+// GUI thread while no job runs.
 // Bit and field operations take indexes inside the images; the caller checks that.
 class RegisterImages
 {
@@ -36,8 +36,6 @@ public:
 
     uint count() const { return registerCount; }
     uchar *data(Image which);
-    // Which image `bytes` is the data() of; -1 for a buffer of the caller's own.
-    int imageAt(const uchar *bytes) const;
 
     QVector<uchar> copy(Image which) const;
     // Every image of `into` takes the first count() bytes of `values` (fewer when it is

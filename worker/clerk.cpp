@@ -59,7 +59,7 @@ int clerk::flag(const char *key) const
     return settings.value(QLatin1String(key), 0);
 }
 
-void clerk::finish(const QString &text)
+void clerk::setResult(const QString &text)
 {
     result = text;
 }
@@ -139,7 +139,7 @@ void clerk::run()
         writeOneRegister();
         break;
     default:
-        finish(tr("Неожиданная команда"));
+        setResult(tr("Неожиданная команда"));
         break;
     }
     emit error_mess(result);
@@ -158,10 +158,10 @@ void clerk::icToGui()
     case 0:
         for (int r = 0; r < count; ++r) {
             if (stopRequested.load())
-                return finish(tr("Interrupted"));
+                return setResult(tr("Interrupted"));
             emit percent_up(r * 75 / count);
             if (!link.readRegister(r, values.data() + r, &stopRequested))
-                return finish(failureText(tr("Interface error 5 ")));
+                return setResult(failureText(tr("Interface error 5 ")));
         }
         break;
     case 1: {
@@ -170,24 +170,24 @@ void clerk::icToGui()
         for (int r = 0; r < count; ++r)
             appendEntry(entries, width, r, 0);
         if (!link.readRegisterList(count, entries.data(), &stopRequested))
-            return finish(failureText(tr("Interface error 5 ")));
+            return setResult(failureText(tr("Interface error 5 ")));
         for (int r = 0; r < count; ++r)
             values[r] = entries.at(r * (width + 1) + width);
         break;
     }
     case 2:
         if (!link.readBlock(0, count, values.data(), &stopRequested))
-            return finish(failureText(tr("Interface error 5 ")));
+            return setResult(failureText(tr("Interface error 5 ")));
         break;
     default:
-        break; // no style the window offers: zeros go into the images, as they always did
+        break; // a style the window does not offer reads nothing: the images take zeros
     }
 
     emit percent_up(75);
     map->dropOldIC();
     map->images.store(values, {RegisterImages::IcImage, RegisterImages::GuiImage});
     emit percent_up(100);
-    finish(QString());
+    setResult(QString());
 }
 
 void clerk::guiToIc()
@@ -203,7 +203,7 @@ void clerk::guiToIc()
         const QVector<uchar> gui = map->images.copy(RegisterImages::GuiImage);
         if (changesOnly) {
             if (style < 0 || style > 2)
-                return finish(QString::fromUtf8("Недокументированная \nкомбинация флагов"));
+                return setResult(QString::fromUtf8("Недокументированная \nкомбинация флагов"));
             const QVector<uchar> ic = map->images.copy(RegisterImages::IcImage);
             QVector<uchar> entries;
             for (int r = 0; r < count; ++r)
@@ -212,7 +212,7 @@ void clerk::guiToIc()
             // An empty list is sent too: the board sees that the job ran.
             if (!link.writeRegisterList(entries.size() / (width + 1), entries.data(),
                                         &stopRequested))
-                return finish(failureText(linkFailureText()));
+                return setResult(failureText(linkFailureText()));
             continue;
         }
         switch (style) {
@@ -220,9 +220,9 @@ void clerk::guiToIc()
             for (int r = 0; r < count; ++r) {
                 uchar value = gui.at(r);
                 if (!link.writeRegister(r, &value, &stopRequested))
-                    return finish(failureText(tr("Interface error 5 ")));
+                    return setResult(failureText(tr("Interface error 5 ")));
                 if (stopRequested.load())
-                    return finish(tr("Interrupted"));
+                    return setResult(tr("Interrupted"));
             }
             break;
         case 1: {
@@ -230,29 +230,29 @@ void clerk::guiToIc()
             for (int r = 0; r < count; ++r)
                 appendEntry(entries, width, r, gui.at(r));
             if (!link.writeRegisterList(count, entries.data(), &stopRequested))
-                return finish(failureText(tr("Interface error 5 ")));
+                return setResult(failureText(tr("Interface error 5 ")));
             break;
         }
         case 2: {
             QVector<uchar> values = gui;
             if (!link.writeBlock(0, count, values.data(), &stopRequested))
-                return finish(failureText(linkFailureText()));
+                return setResult(failureText(linkFailureText()));
             break;
         }
         default:
-            return finish(tr("Недокументированная \nкомбинация флагов"));
+            return setResult(tr("Недокументированная \nкомбинация флагов"));
         }
     }
 
     if (flag("InteractiveRefresh") != 0) {
         if (!pauseFor(flag("writePause")))
-            return finish(tr("Interrupted"));
+            return setResult(tr("Interrupted"));
         mode = ICGUI;
         emit percent_up(45);
         return icToGui();
     }
     emit percent_up(100);
-    finish(QString());
+    setResult(QString());
 }
 
 void clerk::readOneRegister()
@@ -260,7 +260,7 @@ void clerk::readOneRegister()
     emit percent_up(1);
     uchar value = 0;
     service->link.readRegister(flag("RegisterNumber"), &value,
-                               &stopRequested); // kept: the result was never looked at
+                               &stopRequested); // unchecked: the job succeeds without a board
     emit percent_up(50);
     settings.insert(QStringLiteral("RegisterValue"), value);
     // The window's table belongs to the GUI thread: the store is queued there, ahead of the
@@ -272,7 +272,7 @@ void clerk::readOneRegister()
         [window, stored] { window->serviceFlags.insert(QStringLiteral("RegisterValue"), stored); },
         Qt::QueuedConnection);
     emit percent_up(100);
-    finish(QString());
+    setResult(QString());
 }
 
 void clerk::writeOneRegister()
@@ -280,27 +280,27 @@ void clerk::writeOneRegister()
     emit percent_up(1);
     uchar value = uchar(flag("RegisterValue") & 0xFF);
     service->link.writeRegister(flag("RegisterNumber"), &value,
-                                &stopRequested); // kept: the result was never looked at
+                                &stopRequested); // unchecked: the job succeeds without a board
     emit percent_up(100);
-    finish(QString());
+    setResult(QString());
 }
 
 void clerk::fileToIc()
 {
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return finish(tr(".hex file is not available"));
+        return setResult(tr(".hex file is not available"));
     QTextStream in(&file);
     const ChipWork work = readChipWork(in, maps, flag("ConfigCheck") != 0, stopRequested);
     const bool readFailed = in.status() != QTextStream::Ok || file.error() != QFileDevice::NoError;
     file.close();
     parseOk = work.parseOk;
     if (work.interrupted)
-        return finish(tr("Interrupted"));
+        return setResult(tr("Interrupted"));
     if (work.unknownMap)
-        return finish(tr("RegMap name is incorrect\nor not exist"));
+        return setResult(tr("RegMap name is incorrect\nor not exist"));
     if (readFailed) // half a file would write half a map
-        return finish(tr(".hex file is not available"));
+        return setResult(tr(".hex file is not available"));
 
     usb_link &link = service->link;
     const int width = link.addressWidth;
@@ -310,15 +310,15 @@ void clerk::fileToIc()
         for (int i = 0; i < total; ++i) {
             if (work.numbers.at(i) < 0) {
                 if (!pauseFor(flag("writePause")))
-                    return finish(tr("Interrupted"));
+                    return setResult(tr("Interrupted"));
             } else {
                 uchar value = work.values.at(i);
                 if (!link.writeRegister(work.numbers.at(i), &value, &stopRequested))
-                    return finish(failureText(tr("Write register error")));
+                    return setResult(failureText(tr("Write register error")));
             }
             emit percent_up(i * 100 / total);
         }
-        return finish(QString());
+        return setResult(QString());
     }
 
     int at = 0;
@@ -327,18 +327,18 @@ void clerk::fileToIc()
         for (; at < total && work.numbers.at(at) >= 0; ++at) {
             appendEntry(entries, width, work.numbers.at(at), work.values.at(at));
             if (stopRequested.load())
-                return finish(tr("Interrupted"));
+                return setResult(tr("Interrupted"));
         }
         if (!entries.isEmpty()
             && !link.writeRegisterList(entries.size() / (width + 1), entries.data(),
                                        &stopRequested))
-            return finish(failureText(tr("Write block error")));
+            return setResult(failureText(tr("Write block error")));
         if (stopRequested.load())
-            return finish(tr("Interrupted"));
+            return setResult(tr("Interrupted"));
         if (at >= total)
-            return finish(QString());
+            return setResult(QString());
         if (!pauseFor(flag("writePause")))
-            return finish(tr("Interrupted"));
+            return setResult(tr("Interrupted"));
         ++at; // the block marker
     }
 }
@@ -350,14 +350,14 @@ void clerk::icToFile()
     for (mapshow *map : qAsConst(maps)) {
         QVector<uchar> values(int(map->regCount), 0);
         if (!service->link.readBlock(0, values.size(), values.data(), &stopRequested))
-            return finish(failureText(tr("WINUSB: USB interface error ")));
+            return setResult(failureText(tr("WINUSB: USB interface error ")));
         blocks.append(values);
         emit percent_up(50);
     }
 
     MapFileWriter file(filePath, flag("MergeFile") != 0);
     if (!file.open())
-        return finish(tr(".hex file is not available"));
+        return setResult(tr(".hex file is not available"));
     int b = 0;
     for (mapshow *map : qAsConst(maps)) {
         const QVector<uchar> &values = blocks.at(b++);
@@ -366,15 +366,15 @@ void clerk::icToFile()
             file.writeLine(mapRegisterLine(r, values.at(r)));
     }
     if (!file.commit())
-        return finish(tr(".hex file is not available"));
-    finish(QString());
+        return setResult(tr(".hex file is not available"));
+    setResult(QString());
 }
 
 void clerk::fileToGui()
 {
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return finish(tr(".hex file is not available"));
+        return setResult(tr(".hex file is not available"));
     mapshow *first = maps.first();
     first->dropOldCfg();
     emit percent_up(1);
@@ -386,22 +386,22 @@ void clerk::fileToGui()
     parseOk = load.parseOk;
     switch (load.fault) {
     case GuiLoad::UnknownMap:
-        return finish(tr("RegMap name is incorrect\nor not exist"));
+        return setResult(tr("RegMap name is incorrect\nor not exist"));
     case GuiLoad::NoMapName:
-        return finish(tr("Имя карты не задано"));
+        return setResult(tr("Имя карты не задано"));
     case GuiLoad::Interrupted:
-        return finish(tr("Interrupted"));
+        return setResult(tr("Interrupted"));
     case GuiLoad::None:
         break;
     }
     if (readFailed)
-        return finish(tr(".hex file is not available"));
+        return setResult(tr(".hex file is not available"));
 
     emit percent_up(25);
     first->dropOldCfg();
     applyGuiLoad(load, maps);
     emit percent_up(60);
-    finish(QString());
+    setResult(QString());
 }
 
 void clerk::guiToFile()
@@ -416,10 +416,10 @@ void clerk::guiToFile()
     emit percent_up(0);
     MapFileWriter file(filePath, flag("MergeFile") != 0);
     if (!file.open())
-        return finish(tr(".hex file is not available"));
+        return setResult(tr(".hex file is not available"));
     file.writeLine(mapHeaderLine(map->mapName));
 
-    // Registers 0 to 106: "StatusBits" and "ServiceBits" were never read, saves end here.
+    // A save ends at register 106 whatever "StatusBits" and "ServiceBits" hold.
     for (int r = 0; r < int(map->regCount); ++r) {
         if (sections) {
             const QString section = mapSectionLine(r);
@@ -437,7 +437,7 @@ void clerk::guiToFile()
         emit percent_up(r * 100 / SavedRegisterLast);
     }
     if (!file.commit())
-        return finish(tr(".hex file is not available"));
+        return setResult(tr(".hex file is not available"));
     emit percent_up(100);
-    finish(QString());
+    setResult(QString());
 }

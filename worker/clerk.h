@@ -23,38 +23,21 @@ enum TransferMode : int
     REGWRITE = 8, // "RegisterValue" into one register "RegisterNumber"
 };
 
-// One transfer job on a thread of its own. Starting one, on the GUI thread:
+// One transfer job on a thread of its own, so that the GUI thread never waits for the board or
+// the disk while a whole register map moves between the chip, the images and a map file.
 //
-//     worker = new clerk;                      // QPointer<clerk>: it deletes itself
-//     worker->mode = FILEGUI;                  // a TransferMode
-//     worker->filePath = path;                 // file jobs only
-//     worker->service = serviceWindow;         // settings and the USB link
-//     worker->maps = mapWindows;               // the live mapshow objects, not copies
-//     connect(worker, &clerk::percent_up, progressBar, &QProgressBar::setValue);
-//     connect(worker, &clerk::error_mess, this, &MainClass::error_message);
-//     connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-//     worker->launch();
+// launch() runs on the GUI thread: it copies the settings the job reads and, for a commented
+// save, the register comments from the controls, then starts the thread; the job's thread never
+// reads serviceFlags and never touches a widget. stopRequested is the only member the GUI
+// thread writes while the job runs; every register operation polls it, so a stop cancels a
+// transfer that waits for the board and the job ends with "Interrupted".
 //
-// launch() takes, on the GUI thread, the copy of the settings the job reads and, for a
-// commented GUI-to-file save, the comment table from the controls as they stand at that moment,
-// then starts the thread; the job's thread never reads serviceFlags and never touches a widget.
-// Nothing else needs doing first. A stop request is `worker->stopRequested = true` (only while
-// the QPointer still holds the job); the jobs poll it where they can stop safely, and every
-// register operation gets it, so that a transfer waiting for the board is cancelled and the job
-// ends with "Interrupted" at once.
-//
-// Results: error_mess is sent exactly once per run, as its last act, before the thread's
-// finished(); the empty text is success. Texts are translated in the context "clerk" (a few
-// are fixed literals). When the result arrives every image write of the job is complete, and
-// mode tells how to treat it: a GUI-to-chip job that read the chip back has set it to ICGUI.
-// percent_up carries 0 to 100. The view snapshots (dropOld*) redraw nothing: the completion
-// refreshes the controls from guiImage and calls mapshow::resetTable.
-//
-// Threads: the object belongs to the GUI thread; run() and the jobs run on its own thread.
-// Jobs read whole copies of the images and store whole images back (mapshow::images), never
-// holding their guard across a USB transfer or a file read; stopRequested is the only member
-// the GUI thread may write while the job runs. The one-register read stores "RegisterValue"
-// into serviceFlags through a call queued to the service window, ahead of the result.
+// error_mess is sent once, as the job's last act, the empty text meaning success; every image
+// write is complete by then (jobs store whole images through mapshow::images, never holding its
+// guard across a transfer), and mode says how to treat the result: a GUI-to-chip job that read
+// the chip back has set it to ICGUI. percent_up carries 0 to 100. Texts are translated in the
+// context "clerk". The one-register read stores "RegisterValue" into serviceFlags through a
+// call queued to the service window, ahead of the result.
 class clerk : public QThread
 {
     Q_OBJECT
@@ -106,7 +89,8 @@ private:
     void guiToFile();
 
     int flag(const char *key) const;
-    void finish(const QString &text);
+    // The text error_mess sends when the job ends.
+    void setResult(const QString &text);
     // Waits ms milliseconds polling the stop flag; false when a stop came.
     bool pauseFor(int ms);
     QString linkFailureText();

@@ -223,7 +223,7 @@ void tst_channelboard::wholeMapReadOuts()
     const QMap<QString, QString> expected = expectedReadOuts();
     QCOMPARE(expected.size(), 3 * 18 + 33);
     for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
-        const part *record = window->readOuts().value(it.key());
+        const part *record = window->outputs.value(it.key());
         QVERIFY2(record, qPrintable(it.key()));
         const QString shown = qobject_cast<QLineEdit *>(record->widget)->text();
         QVERIFY2(shown == it.value(),

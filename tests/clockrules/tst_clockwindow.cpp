@@ -566,10 +566,10 @@ void tst_clockwindow::temperature()
 // lamp under the I gain's key; the window's own stay as they are.
 void tst_clockwindow::readOutThatIsNoLineEdit()
 {
-    part *lamp = window->readOuts().value(QStringLiteral("AOK_ZR7415v2"));
+    part *lamp = window->outputs.value(QStringLiteral("AOK_ZR7415v2"));
     QVERIFY(lamp && qobject_cast<QLabel *>(lamp->widget));
     const QString lampText = static_cast<QLabel *>(lamp->widget)->text();
-    QMap<QString, part *> readOuts = window->readOuts();
+    QMap<QString, part *> readOuts = window->outputs;
     readOuts.insert(QStringLiteral("ChA_IFA_I_Gain_ZR7415v2"), lamp);
     QStringList missing;
     const std::unique_ptr<RuleContext> rules =

@@ -419,7 +419,7 @@ void tst_mainwindow::displaysAreReadOnly()
     useShared();
     int displays = 0;
     int readOuts = 0;
-    for (auto it = w->readOuts().cbegin(); it != w->readOuts().cend(); ++it) {
+    for (auto it = w->outputs.cbegin(); it != w->outputs.cend(); ++it) {
         QWidget *display = it.value()->widget;
         QVERIFY2(display, qPrintable(it.key()));
         QVERIFY2(qobject_cast<QLineEdit *>(display) || qobject_cast<QLabel *>(display),
@@ -445,7 +445,7 @@ void tst_mainwindow::displaysAreReadOnly()
     QCOMPARE(readOuts, 103);
     // A bound line edit is a display too.
     QVERIFY(w->form().ZR_ID_ZR7415v2_0_13->isReadOnly());
-    QCOMPARE(w->readOuts().value("ID_ZR7415v2")->widget,
+    QCOMPARE(w->outputs.value("ID_ZR7415v2")->widget,
              static_cast<QWidget *>(w->form().ZR_ID_ZR7415v2_0_13));
 }
 
@@ -562,7 +562,7 @@ void tst_mainwindow::injectedControls()
     QCOMPARE(top.at(1)->objectName(), QStringLiteral("action_table_ZR7415v2"));
     QCOMPARE(w->form().toolBar_RegMap->actions().size(), 2);
 
-    QVERIFY(!w->readOuts().contains("Stray_ZR7415v2"));
+    QVERIFY(!w->outputs.contains("Stray_ZR7415v2"));
     QCOMPARE(w->namedObjects.value("Stray_ZR7415v2_Expression"),
              static_cast<QObject *>(injector.made.at(2)));
 
@@ -693,7 +693,7 @@ void tst_mainwindow::ruleHelpers()
     form.ZR_Fx_ZR7415v2_56_16->setValue(0x1234);
     QStringList missing;
     const std::unique_ptr<RuleContext> rules =
-        RuleContext::bind(*w, w->readOuts(), w->mapWindows, &missing);
+        RuleContext::bind(*w, w->outputs, w->mapWindows, &missing);
     QVERIFY2(rules, qPrintable(missing.join(", ")));
     QVERIFY(missing.isEmpty());
     const QString field = QStringLiteral("Fx_ZR7415v2");
@@ -1020,7 +1020,7 @@ void tst_mainwindow::startupLoadOfDefaultFile()
     QCOMPARE(ui->ZR_ID_ZR7415v2_0_13->text(), QStringLiteral("n/a"));
     const QImage disabled = QPixmap(":/Bulb-disabled.png").toImage();
     QCOMPARE(ui->ZR_AOK_ZR7415v2_19_1->pixmap(Qt::ReturnByValue).toImage(), disabled);
-    for (const part *record : qAsConst(w->readOuts())) {
+    for (const part *record : qAsConst(w->outputs)) {
         if (auto *edit = qobject_cast<QLineEdit *>(record->widget)) {
             if (!edit->objectName().contains("_Expression"))
                 QVERIFY2(edit->text() == "n/a", qPrintable(edit->objectName()));
@@ -1046,7 +1046,7 @@ void tst_mainwindow::failedStartupLoadShowsReadOuts()
     QCOMPARE(boxes->texts(), QStringList{QStringLiteral("\".hex\" file is not available")});
     const auto readOutTexts = [this] {
         QMap<QString, QString> texts;
-        for (auto it = w->readOuts().cbegin(); it != w->readOuts().cend(); ++it)
+        for (auto it = w->outputs.cbegin(); it != w->outputs.cend(); ++it)
             if (auto *edit = qobject_cast<QLineEdit *>(it.value()->widget))
                 texts.insert(edit->objectName(), edit->text());
         return texts;

@@ -306,7 +306,7 @@ void tst_transfers::saveAndLoadFiles()
 QMap<QString, QString> tst_transfers::readOutTexts() const
 {
     QMap<QString, QString> texts;
-    for (auto it = window->readOuts().cbegin(); it != window->readOuts().cend(); ++it) {
+    for (auto it = window->outputs.cbegin(); it != window->outputs.cend(); ++it) {
         const auto *edit = qobject_cast<QLineEdit *>(it.value()->widget);
         if (edit && edit->objectName().contains(QLatin1String("_Expression")))
             texts.insert(edit->objectName(), edit->text());

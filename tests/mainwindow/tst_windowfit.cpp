@@ -414,7 +414,7 @@ void tst_windowfit::init()
     QVERIFY(map);
     QCOMPARE(boxes->texts(), QStringList());
 
-    for (auto it = window->readOuts().cbegin(); it != window->readOuts().cend(); ++it) {
+    for (auto it = window->outputs.cbegin(); it != window->outputs.cend(); ++it) {
         auto *edit = qobject_cast<QLineEdit *>(it.value()->widget);
         if (!edit)
             continue;
@@ -665,7 +665,7 @@ void tst_windowfit::picturesForThePixelDensity()
     }
     QCOMPARE(pictures, 6);
     int lamps = 0;
-    for (const part *record : qAsConst(window->readOuts())) {
+    for (const part *record : qAsConst(window->outputs)) {
         const auto *lamp = qobject_cast<const QLabel *>(record->widget);
         if (!lamp || record->width != 1)
             continue;

@@ -78,9 +78,6 @@ void tst_registerimages::stores()
 
     QVERIFY(images.bitsDiffer(RegisterImages::GuiImage, RegisterImages::IcImage, 8, 8));
     QVERIFY(!images.bitsDiffer(RegisterImages::GuiImage, RegisterImages::CfgImage, 8, 24));
-    QCOMPARE(images.imageAt(images.data(RegisterImages::CfgImage)), int(RegisterImages::CfgImage));
-    const uchar own[4] = {};
-    QCOMPARE(images.imageAt(own), -1);
 }
 
 void tst_registerimages::snapshots()

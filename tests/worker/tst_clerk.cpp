@@ -520,7 +520,7 @@ void tst_clerk::oneRegister()
     QCOMPARE(board->reg(300), uint8_t(0xA5));
     QCOMPARE(recorded(*board), (QStringList{ChipCheck, "15 03 01 2C A5 /5"}));
 
-    // Without a board both still succeed: their link results were never looked at.
+    // Without a board both still succeed: neither job checks its link result.
     bed->unplug(*board);
     setFlags({{"RegisterNumber", 5}});
     QCOMPARE(runJob(REGREAD).result, QString());

@@ -1,0 +1,154 @@
+#include "jobrunner.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+
+#include "clerk.h"
+#include "mapshow.h"
+#include "part.h"
+#include "pictures.h"
+#include "plainmessage.h"
+#include "service_block.h"
+
+JobRunner::JobRunner(const JobWindow &window) : window(window)
+{
+    repeatTimer.setSingleShot(true);
+    QObject::connect(&repeatTimer, &QTimer::timeout, &repeatTimer,
+                     [this] { this->window.readAgain(); });
+}
+
+mapshow *JobRunner::firstMapWindow() const
+{
+    return window.mapWindows.isEmpty() ? nullptr : window.mapWindows.first();
+}
+
+bool JobRunner::requestStop()
+{
+    if (!awaitingResult)
+        return false;
+    // A job that has already deleted itself has cleared the pointer: the request is dropped.
+    if (window.worker)
+        window.worker->stopRequested = true;
+    return true;
+}
+
+void JobRunner::startJob(int mode, const QString &path)
+{
+    // A pending repeated read must not break into a job the user started.
+    repeatTimer.stop();
+    window.progressBar->setValue(0);
+    window.progressEntry->setVisible(true);
+
+    auto *job = new clerk;
+    window.worker = job;
+    awaitingResult = true;
+    job->mode = mode;
+    job->filePath = path;
+    job->stopRequested = false;
+    job->parseOk = true;
+    job->service = window.serviceWindow;
+    job->maps = window.mapWindows;
+
+    QObject::connect(job, &clerk::percent_up, window.progressBar, &QProgressBar::setValue);
+    window.takeResult(job);
+    QObject::connect(job, &QThread::finished, job, &QObject::deleteLater);
+    job->launch();
+}
+
+void JobRunner::forgetJob()
+{
+    window.worker.clear();
+    awaitingResult = false;
+}
+
+void JobRunner::shutDown()
+{
+    repeatTimer.stop();
+    clerk *job = window.worker.data();
+    if (job)
+        job->stopRequested = true;
+    // The panel's read or write goes too, quietly: a job waiting for its turn behind it sees
+    // its stop at once anyway.
+    if (window.serviceWindow)
+        window.serviceWindow->stopPanel();
+    if (job) {
+        // Its result must not open a box while the windows close.
+        job->disconnect(window.mainWindow);
+        job->disconnect(window.progressBar);
+        job->wait();
+        delete job;
+    }
+    forgetJob();
+}
+
+void JobRunner::complete(clerk *job, const QString &result)
+{
+    // A result queued before its job was ended at close arrives with no job awaited.
+    if (!awaitingResult)
+        return;
+    if (!job)
+        job = window.worker.data();
+    const bool startupResult = startupResultPending;
+    startupResultPending = false;
+
+    if (!result.isEmpty()) {
+        // Without a map at start the read-outs still show what the GUI image gives, and the
+        // status displays what a load leaves: no chip status.
+        if (startupResult) {
+            if (mapshow *map = firstMapWindow())
+                map->controls.reannounceSpinBoxes(window.outputs.keys());
+            markStatusDisplays();
+        }
+        showPlainMessage(result);
+        window.progressEntry->setVisible(false);
+        window.repeatAction->setChecked(false);
+        forgetJob();
+        return;
+    }
+
+    mapshow *map = firstMapWindow();
+    const int mode = job ? int(job->mode) : 0;
+    if (map && (mode == ICGUI || mode == FILEGUI)) {
+        map->controls.showAll(RegisterImages::GuiImage);
+        map->resetTable();
+        window.mainWindow->repaint();
+        if (window.serviceWindow->flag(QStringLiteral("RepeatRead")) == 0) {
+            window.repeatAction->setChecked(false);
+        } else if (window.repeatAction->isChecked()) {
+            repeatTimer.start(window.serviceWindow->flag(QStringLiteral("AutoPause")) * 1000);
+        }
+    }
+    // Only the controls that changed ran their rules above; after a load every read-out must
+    // show the file's values too, and the file's status registers are no chip status.
+    if (map)
+        map->controls.reannounceSpinBoxes(window.outputs.keys());
+    if (mode == FILEGUI)
+        markStatusDisplays();
+
+    window.progressBar->setValue(100);
+    if (map)
+        map->resetTable();
+    window.progressEntry->setVisible(false);
+    forgetJob();
+}
+
+void JobRunner::markStatusDisplays()
+{
+    // A file holds no chip status.
+    for (const part *record : qAsConst(window.outputs)) {
+        QWidget *widget = record->widget;
+        if (!widget)
+            continue;
+        if (auto *label = qobject_cast<QLabel *>(widget)) {
+            if (record->width == 1)
+                label->setPixmap(resourcePicture(QStringLiteral(":/Bulb-disabled.png")));
+            else
+                label->setText(QStringLiteral("n/a"));
+        } else if (auto *edit = qobject_cast<QLineEdit *>(widget)) {
+            if (!edit->objectName().contains(QLatin1String("_Expression")))
+                edit->setText(QStringLiteral("n/a"));
+        }
+    }
+}
