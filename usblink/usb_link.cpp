@@ -1,19 +1,16 @@
 #include "usb_link.h"
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 #include <QMutexLocker>
 
 #include <libusb.h>
 
+#include "openboard.h"
+
 namespace {
 
-constexpr quint16 BoardVendor = 0x2976;
-constexpr int BoardInterface = 0;
-constexpr uchar RequestEndpoint = 0x02;
-constexpr uchar ReplyEndpoint = 0x81;
 constexpr int HighestAddress = 0x3FFF; // bits 14 and 15 of the high byte carry the flags
 constexpr int EntryBytes = 3;
 
@@ -23,204 +20,7 @@ bool addressable(int first, int count)
            && count <= HighestAddress + 1 - first;
 }
 
-// The device list of the default context, freed (devices unreferenced) on every way out.
-class DeviceList
-{
-public:
-    DeviceList() : count(libusb_get_device_list(nullptr, &devices)) {}
-    ~DeviceList() { release(); }
-    DeviceList(const DeviceList &) = delete;
-    DeviceList &operator=(const DeviceList &) = delete;
-
-    bool listed() const { return count >= 0; }
-    ssize_t size() const { return std::max<ssize_t>(count, 0); }
-    libusb_device *at(ssize_t i) const { return devices[i]; }
-    void release()
-    {
-        if (count >= 0)
-            libusb_free_device_list(devices, 1);
-        count = -1;
-        devices = nullptr;
-    }
-
-private:
-    libusb_device **devices = nullptr;
-    ssize_t count;
-};
-
-void LIBUSB_CALL transferDone(libusb_transfer *transfer)
-{
-    *static_cast<int *>(transfer->user_data) = 1;
-}
-
-// A finished transfer's outcome as libusb's synchronous call reports it; a cancel is a stop.
-int outcomeOf(const libusb_transfer *transfer)
-{
-    switch (transfer->status) {
-    case LIBUSB_TRANSFER_COMPLETED:
-        return transfer->actual_length;
-    case LIBUSB_TRANSFER_TIMED_OUT:
-        return LIBUSB_ERROR_TIMEOUT;
-    case LIBUSB_TRANSFER_STALL:
-        return LIBUSB_ERROR_PIPE;
-    case LIBUSB_TRANSFER_OVERFLOW:
-        return LIBUSB_ERROR_OVERFLOW;
-    case LIBUSB_TRANSFER_NO_DEVICE:
-        return LIBUSB_ERROR_NO_DEVICE;
-    case LIBUSB_TRANSFER_CANCELLED:
-        return LIBUSB_ERROR_INTERRUPTED;
-    default:
-        return LIBUSB_ERROR_IO;
-    }
-}
-
 } // namespace
-
-// One open-to-close cycle of the board: holds what it opened (the libusb session, the handle,
-// the claim) and undoes each of those steps when it goes out of scope, whichever way the
-// operation leaves. Its exchanges look at the operation's stop flag first.
-class usb_link::OpenBoard
-{
-public:
-    OpenBoard(usb_link &link, const std::atomic<bool> *stop)
-        : link(link), stop(stop), timeoutMs(link.transferTimeoutMs.load()), opened(openDevice())
-    {}
-    ~OpenBoard() { closeDevice(); }
-    OpenBoard(const OpenBoard &) = delete;
-    OpenBoard &operator=(const OpenBoard &) = delete;
-
-    bool isOpen() const { return opened; }
-    bool stopped() const { return stop && stop->load(); }
-
-    // One request and its reply; true when the request went out whole and at least
-    // replyNeeded bytes came back. A stop set before it sends nothing.
-    bool exchange(uchar *request, int length, uchar *reply, int replyNeeded);
-
-private:
-    // Records each step it takes, for closeDevice to undo in reverse order.
-    bool openDevice();
-    void closeDevice();
-    // Bytes moved, or a negative libusb error code when the transfer failed, timed out or was
-    // cancelled by a stop.
-    int bulkOut(uchar *data, int length);
-    int bulkIn(uchar *data, int length);
-    int bulk(uchar endpoint, uchar *data, int length);
-
-    usb_link &link;
-    const std::atomic<bool> *const stop;
-    const unsigned int timeoutMs;
-    bool libusbStarted = false;
-    libusb_device_handle *handle = nullptr;
-    bool claimed = false;
-    const bool opened;
-};
-
-bool usb_link::OpenBoard::openDevice()
-{
-    if (stopped() || libusb_init(nullptr) != 0)
-        return false;
-    libusbStarted = true;
-    DeviceList list;
-    if (!list.listed())
-        return false;
-
-    const QString choice = link.selectedDevice();
-    libusb_device *chosen = nullptr;
-    libusb_device *onlyBoard = nullptr;
-    int boards = 0;
-    for (ssize_t i = 0; i < list.size(); ++i) {
-        libusb_device_descriptor descriptor;
-        if (libusb_get_device_descriptor(list.at(i), &descriptor) != 0)
-            return false; // an unreadable device fails the open, even after the choice was seen
-        if (descriptor.idVendor != BoardVendor)
-            continue;
-        ++boards;
-        onlyBoard = list.at(i);
-        if (deviceName(list.at(i), descriptor.idVendor, descriptor.idProduct) == choice)
-            chosen = list.at(i);
-    }
-    if (!chosen && boards == 1)
-        chosen = onlyBoard; // a board plugged in again under a new address is still the board
-    if (!chosen) {
-        QMutexLocker lock(&link.choiceMutex);
-        link.status = QStringLiteral("Refresh device list");
-        return false;
-    }
-    if (libusb_open(chosen, &handle) != 0)
-        handle = nullptr;
-    list.release(); // the open handle keeps its own reference
-    if (!handle)
-        return false;
-
-    // A failed detach shows up as a refused claim.
-    if (libusb_kernel_driver_active(handle, BoardInterface) == 1)
-        libusb_detach_kernel_driver(handle, BoardInterface);
-    claimed = libusb_claim_interface(handle, BoardInterface) == 0;
-    return claimed;
-}
-
-void usb_link::OpenBoard::closeDevice()
-{
-    if (claimed)
-        libusb_release_interface(handle, BoardInterface);
-    claimed = false;
-    if (handle)
-        libusb_close(handle);
-    handle = nullptr;
-    if (libusbStarted)
-        libusb_exit(nullptr);
-    libusbStarted = false;
-}
-
-int usb_link::OpenBoard::bulkOut(uchar *data, int length)
-{
-    return bulk(RequestEndpoint, data, length);
-}
-
-int usb_link::OpenBoard::bulkIn(uchar *data, int length)
-{
-    return bulk(ReplyEndpoint, data, length);
-}
-
-int usb_link::OpenBoard::bulk(uchar endpoint, uchar *data, int length)
-{
-    // Asynchronous, as only a submitted transfer can be cancelled when a stop comes.
-    libusb_transfer *transfer = libusb_alloc_transfer(0);
-    if (!transfer)
-        return LIBUSB_ERROR_NO_MEM;
-    int completed = 0;
-    libusb_fill_bulk_transfer(transfer, handle, endpoint, data, length, transferDone, &completed,
-                              timeoutMs);
-    int result = libusb_submit_transfer(transfer);
-    if (result == 0) {
-        bool cancelled = false;
-        while (!completed) {
-            timeval wait{0, StopPollMs * 1000};
-            const int events = libusb_handle_events_timeout_completed(nullptr, &wait, &completed);
-            if (completed || cancelled)
-                continue;
-            // A failing event loop would never see the completion: libusb's own synchronous
-            // call cancels then too.
-            const bool broken = events < 0 && events != LIBUSB_ERROR_INTERRUPTED;
-            if (broken || stopped()) {
-                libusb_cancel_transfer(transfer); // the transfer then completes, cancelled
-                cancelled = true;
-            }
-        }
-        result = outcomeOf(transfer);
-    }
-    libusb_free_transfer(transfer);
-    return result;
-}
-
-bool usb_link::OpenBoard::exchange(uchar *request, int length, uchar *reply, int replyNeeded)
-{
-    if (stopped() || bulkOut(request, length) != length)
-        return false;
-    std::memset(reply, 0, size_t(length));
-    // A reply that stops short of a value the host takes would hand back zeros as values.
-    return bulkIn(reply, length) >= replyNeeded;
-}
 
 usb_link::usb_link() = default;
 
@@ -245,7 +45,7 @@ bool usb_link::searchDevices()
         for (ssize_t i = 0; i < list.size(); ++i) {
             libusb_device_descriptor descriptor;
             if (libusb_get_device_descriptor(list.at(i), &descriptor) != 0
-                || descriptor.idVendor != BoardVendor)
+                || descriptor.idVendor != board::Vendor)
                 continue;
             found << deviceName(list.at(i), descriptor.idVendor, descriptor.idProduct);
         }
