@@ -129,6 +129,8 @@ private slots:
 private:
     Outcome runJob(int mode, const QString &file = QString(),
                    const std::function<void(clerk &)> &setUp = {});
+    // The job's fields as the main window sets them before launch().
+    void prepareJob(clerk &job, int mode, const QString &file) const;
     void setFlags(const Flags &flags);
     QString path(const char *name) const { return dir->filePath(QLatin1String(name)); }
     void fillImages(uchar gui, uchar ic, uchar cfg);
@@ -177,10 +179,7 @@ void tst_clerk::cleanup()
 Outcome tst_clerk::runJob(int mode, const QString &file, const std::function<void(clerk &)> &setUp)
 {
     clerk job;
-    job.mode = mode;
-    job.filePath = file;
-    job.service = window.get();
-    job.maps = maps;
+    prepareJob(job, mode, file);
     if (setUp)
         setUp(job);
     QSignalSpy results(&job, &clerk::error_mess);
@@ -197,6 +196,14 @@ Outcome tst_clerk::runJob(int mode, const QString &file, const std::function<voi
     else
         outcome.result = QStringLiteral("<%1 results>").arg(results.count());
     return outcome;
+}
+
+void tst_clerk::prepareJob(clerk &job, int mode, const QString &file) const
+{
+    job.mode = mode;
+    job.filePath = file;
+    job.service = window.get();
+    job.maps = maps;
 }
 
 void tst_clerk::setFlags(const Flags &flags)
@@ -975,10 +982,7 @@ void tst_clerk::stopCutsWaitingTransfer()
     setFlags(flags);
 
     clerk job;
-    job.mode = mode;
-    job.filePath = file;
-    job.service = window.get();
-    job.maps = maps;
+    prepareJob(job, mode, file);
     QSignalSpy results(&job, &clerk::error_mess);
     QElapsedTimer sinceStop;
     job.launch();
@@ -1034,10 +1038,7 @@ void tst_clerk::stopDuringChipCheck()
     setFlags(flags);
 
     clerk job;
-    job.mode = mode;
-    job.filePath = file;
-    job.service = window.get();
-    job.maps = maps;
+    prepareJob(job, mode, file);
     QSignalSpy results(&job, &clerk::error_mess);
     job.launch();
     QTRY_COMPARE_WITH_TIMEOUT(board->counters().requests, 1, 10000);
@@ -1092,10 +1093,7 @@ void tst_clerk::stopBetweenExchanges()
     setFlags(flags);
 
     clerk job;
-    job.mode = mode;
-    job.filePath = file;
-    job.service = window.get();
-    job.maps = maps;
+    prepareJob(job, mode, file);
     QSignalSpy results(&job, &clerk::error_mess);
     std::atomic<int> atStop{-1};
     std::unique_ptr<QThread> stopper(QThread::create([&] {
