@@ -352,6 +352,8 @@ void MainClass::on_action_GUIFILE_triggered()
 {
     if (jobs->requestStop())
         return;
+    // A dialog may stay open for longer than the pause: no read may start behind it.
+    jobs->cancelRepeat();
     const QString chosen = saveFileName(tr("Save .hex"));
     if (chosen.isEmpty())
         return;
@@ -372,12 +374,13 @@ void MainClass::startFileLoad(int mode)
 {
     if (jobs->requestStop())
         return;
+    jobs->cancelRepeat();
     const QString chosen = chooseOpenFile(tr("Open .hex"));
     if (chosen.isEmpty())
         return;
     const QString path = normalisePathAndSetLastDir(chosen);
-    jobs->startJob(mode, path);
-    setWindowTitle(TitleLiteral + path);
+    if (jobs->startJob(mode, path))
+        setWindowTitle(TitleLiteral + path);
 }
 
 void MainClass::on_action_GUIIC_triggered()
@@ -401,10 +404,11 @@ void MainClass::on_action_ICGUI_triggered()
 
 void MainClass::on_Button_ICFILE_clicked()
 {
+    if (jobs->requestStop())
+        return;
+    jobs->cancelRepeat();
     const QString chosen = saveFileName(tr("Open file"));
     if (chosen.isEmpty())
-        return;
-    if (jobs->requestStop())
         return;
     jobs->startJob(ICFILE, normalisePathAndSetLastDir(chosen));
 }
