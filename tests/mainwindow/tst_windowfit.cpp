@@ -506,11 +506,14 @@ QStringList tst_windowfit::scrollFindings(QWidget *top)
     return findings;
 }
 
-// The whole window, its frame included, on the available area of its screen.
+// The whole window, its frame included, on the available area of its screen. On a scaled
+// screen a window manager's frame is whole device pixels, each of its sides rounded up to a
+// logical pixel: a window placed at the area's edge may seem to reach a pixel beyond it.
 QStringList tst_windowfit::placeFindings(QWidget *top)
 {
     const QRect area = top->screen()->availableGeometry();
     const QRect outer = top->frameGeometry();
+    const int rounding = top->devicePixelRatioF() > 1 ? 1 : 0;
     if (outer.width() > area.width() || outer.height() > area.height())
         return {QStringLiteral("%1: %2 x %3, larger than the available %4 x %5")
                     .arg(top->objectName())
@@ -518,7 +521,7 @@ QStringList tst_windowfit::placeFindings(QWidget *top)
                     .arg(outer.height())
                     .arg(area.width())
                     .arg(area.height())};
-    if (!area.contains(outer))
+    if (!area.adjusted(-rounding, -rounding, rounding, rounding).contains(outer))
         return {QStringLiteral("%1: %2 x %3 at %4,%5, partly off the available area")
                     .arg(top->objectName())
                     .arg(outer.width())
