@@ -8,13 +8,15 @@
 #include "mainclass.h"
 
 // The main window with its file dialogs answered by the test: each dialog records its caption
-// and returns `answer` (empty: cancelled). Link the `testwindow` library.
+// and returns `answer` (empty: cancelled), or, for a save with `realSaveDialog` set, shows the
+// program's own save dialog for the test to drive. Link the `testwindow` library.
 class TestWindow : public MainClass
 {
 public:
     TestWindow() : MainClass(nullptr) {}
 
     QString answer;
+    bool realSaveDialog = false;
     QStringList openCaptions;
     QStringList saveCaptions;
 
@@ -27,7 +29,7 @@ protected:
     QString chooseSaveFile(const QString &caption) override
     {
         saveCaptions << caption;
-        return answer;
+        return realSaveDialog ? MainClass::chooseSaveFile(caption) : answer;
     }
 };
 
