@@ -294,7 +294,7 @@ QString MainClass::chooseSaveFile(const QString &caption)
 {
     // The toolkit's own dialog on every desktop: it adds the suffix before it asks whether to
     // replace the file, so the question is for the name that is written, and "No" returns to
-    // it. The platforms' dialogs ask for the name as typed, or add no suffix at all.
+    // it. A platform's own dialog may ask for the name as typed.
     QFileDialog dialog(this, caption, lastDir, tr("Map files (*.hex)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setOption(QFileDialog::DontUseNativeDialog);

@@ -9,7 +9,8 @@ namespace {
 
 bool takesWheelWithFocusOnly(const QObject *object)
 {
-    return qobject_cast<const QAbstractSpinBox *>(object) || qobject_cast<const QComboBox *>(object);
+    return qobject_cast<const QAbstractSpinBox *>(object)
+           || qobject_cast<const QComboBox *>(object);
 }
 
 class WheelGuard : public QObject
