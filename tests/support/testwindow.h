@@ -11,7 +11,8 @@
 
 // The main window with its file dialogs answered by the test: each dialog records its caption,
 // runs `whileOpen` as the dialog's own event loop would run what happens meanwhile, and returns
-// `answer` (empty: cancelled). Link the `testwindow` library.
+// `answer` (empty: cancelled), or, for a save with `realSaveDialog` set, shows the program's own
+// save dialog for the test to drive. Link the `testwindow` library.
 class TestWindow : public MainClass
 {
 public:
@@ -19,6 +20,7 @@ public:
 
     QString answer;
     std::function<void()> whileOpen;
+    bool realSaveDialog = false;
     QStringList openCaptions;
     QStringList saveCaptions;
 
@@ -33,6 +35,8 @@ protected:
     QString chooseSaveFile(const QString &caption) override
     {
         saveCaptions << caption;
+        if (realSaveDialog)
+            return MainClass::chooseSaveFile(caption);
         if (whileOpen)
             whileOpen();
         return answer;
