@@ -8,6 +8,9 @@
 // Built once, read-only.
 
 constexpr int RegisterCount = 291;
+// The last register that a save writes and the bit table shows: the general block, the clock
+// settings and channels A to D.
+constexpr int SavedRegisterLast = 106;
 
 extern const QStringList registerNames; // by register address, 0 to 290
 

@@ -4,6 +4,7 @@
 #include <QAbstractTableModel>
 
 #include "registerimages.h"
+#include "tables.h"
 
 class QTableView;
 
@@ -48,7 +49,8 @@ public:
 
     int columns = 0;
     int rows = 0;
-    int lastRegister = 106;     // the registers that the GUI-to-file job writes
+    // The registers that the GUI-to-file job writes.
+    int lastRegister = SavedRegisterLast;
     int mode = 1;               // 1: the bit table, the only layout
     QTableView *view = nullptr; // not owned
 

@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include <QMutexLocker>
-
 namespace {
 
 void LIBUSB_CALL transferDone(libusb_transfer *transfer)
@@ -34,24 +32,34 @@ int outcomeOf(const libusb_transfer *transfer)
 
 } // namespace
 
-bool usb_link::OpenBoard::openDevice()
+namespace board {
+
+QString deviceName(libusb_device *device, quint16 vendor, quint16 product)
+{
+    return QString::number(vendor, 16) + QLatin1Char(' ') + QString::number(product, 16)
+           + QLatin1Char(' ') + QString::number(libusb_get_bus_number(device), 16)
+           + QLatin1Char(' ') + QString::number(libusb_get_device_address(device), 16)
+           + QLatin1Char(' ');
+}
+
+OpenBoard::Outcome OpenBoard::openDevice(const QString &choice)
 {
     if (stopped() || libusb_init(nullptr) != 0)
-        return false;
+        return Outcome::Failed;
     libusbStarted = true;
     DeviceList list;
     if (!list.listed())
-        return false;
+        return Outcome::Failed;
 
-    const QString choice = link.selectedDevice();
     libusb_device *chosen = nullptr;
     libusb_device *onlyBoard = nullptr;
     int boards = 0;
     for (ssize_t i = 0; i < list.size(); ++i) {
         libusb_device_descriptor descriptor;
+        // An unreadable device fails the open, even after the choice was seen.
         if (libusb_get_device_descriptor(list.at(i), &descriptor) != 0)
-            return false; // an unreadable device fails the open, even after the choice was seen
-        if (descriptor.idVendor != board::Vendor)
+            return Outcome::Failed;
+        if (descriptor.idVendor != Vendor)
             continue;
         ++boards;
         onlyBoard = list.at(i);
@@ -60,28 +68,25 @@ bool usb_link::OpenBoard::openDevice()
     }
     if (!chosen && boards == 1)
         chosen = onlyBoard; // a board plugged in again under a new address is still the board
-    if (!chosen) {
-        QMutexLocker lock(&link.choiceMutex);
-        link.status = QStringLiteral("Refresh device list");
-        return false;
-    }
+    if (!chosen)
+        return Outcome::NoChoice;
     if (libusb_open(chosen, &handle) != 0)
         handle = nullptr;
     list.release(); // the open handle keeps its own reference
     if (!handle)
-        return false;
+        return Outcome::Failed;
 
     // A failed detach shows up as a refused claim.
-    if (libusb_kernel_driver_active(handle, board::Interface) == 1)
-        libusb_detach_kernel_driver(handle, board::Interface);
-    claimed = libusb_claim_interface(handle, board::Interface) == 0;
-    return claimed;
+    if (libusb_kernel_driver_active(handle, Interface) == 1)
+        libusb_detach_kernel_driver(handle, Interface);
+    claimed = libusb_claim_interface(handle, Interface) == 0;
+    return claimed ? Outcome::Open : Outcome::Failed;
 }
 
-void usb_link::OpenBoard::closeDevice()
+void OpenBoard::closeDevice()
 {
     if (claimed)
-        libusb_release_interface(handle, board::Interface);
+        libusb_release_interface(handle, Interface);
     claimed = false;
     if (handle)
         libusb_close(handle);
@@ -91,17 +96,17 @@ void usb_link::OpenBoard::closeDevice()
     libusbStarted = false;
 }
 
-int usb_link::OpenBoard::bulkOut(uchar *data, int length)
+int OpenBoard::bulkOut(uchar *data, int length)
 {
-    return bulk(board::RequestEndpoint, data, length);
+    return bulk(RequestEndpoint, data, length);
 }
 
-int usb_link::OpenBoard::bulkIn(uchar *data, int length)
+int OpenBoard::bulkIn(uchar *data, int length)
 {
-    return bulk(board::ReplyEndpoint, data, length);
+    return bulk(ReplyEndpoint, data, length);
 }
 
-int usb_link::OpenBoard::bulk(uchar endpoint, uchar *data, int length)
+int OpenBoard::bulk(uchar endpoint, uchar *data, int length)
 {
     // Asynchronous, as only a submitted transfer can be cancelled when a stop comes.
     libusb_transfer *transfer = libusb_alloc_transfer(0);
@@ -114,7 +119,7 @@ int usb_link::OpenBoard::bulk(uchar endpoint, uchar *data, int length)
     if (result == 0) {
         bool cancelled = false;
         while (!completed) {
-            timeval wait{0, StopPollMs * 1000};
+            timeval wait{0, stopPollMs * 1000};
             const int events = libusb_handle_events_timeout_completed(nullptr, &wait, &completed);
             if (completed || cancelled)
                 continue;
@@ -132,7 +137,7 @@ int usb_link::OpenBoard::bulk(uchar endpoint, uchar *data, int length)
     return result;
 }
 
-bool usb_link::OpenBoard::exchange(uchar *request, int length, uchar *reply, int replyNeeded)
+bool OpenBoard::exchange(uchar *request, int length, uchar *reply, int replyNeeded)
 {
     if (stopped() || bulkOut(request, length) != length)
         return false;
@@ -140,3 +145,5 @@ bool usb_link::OpenBoard::exchange(uchar *request, int length, uchar *reply, int
     // A reply that stops short of a value the host takes would hand back zeros as values.
     return bulkIn(reply, length) >= replyNeeded;
 }
+
+} // namespace board

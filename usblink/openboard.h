@@ -6,16 +6,20 @@
 #include <algorithm>
 #include <atomic>
 
+#include <QString>
+
 #include <libusb.h>
 
-#include "usb_link.h"
-
 namespace board {
+
 constexpr quint16 Vendor = 0x2976;
 constexpr int Interface = 0;
 constexpr uchar RequestEndpoint = 0x02;
 constexpr uchar ReplyEndpoint = 0x81;
-} // namespace board
+
+// "2976 5 3 c ": vendor, product, bus number and device address in lower-case hexadecimal,
+// each followed by a blank.
+QString deviceName(libusb_device *device, quint16 vendor, quint16 product);
 
 // The device list of the default context, freed (devices unreferenced) on every way out.
 class DeviceList
@@ -44,18 +48,30 @@ private:
 
 // One open-to-close cycle of the board: holds what it opened (the libusb session, the handle,
 // the claim) and undoes each of those steps when it goes out of scope, whichever way the
-// operation leaves. Its exchanges look at the operation's stop flag first.
-class usb_link::OpenBoard
+// operation leaves. Its exchanges look at the operation's stop flag first. The caller hands it
+// everything it needs, so it knows nothing of the link that made it.
+class OpenBoard
 {
 public:
-    OpenBoard(usb_link &link, const std::atomic<bool> *stop)
-        : link(link), stop(stop), timeoutMs(link.transferTimeoutMs.load()), opened(openDevice())
+    enum class Outcome
+    {
+        Open,
+        Failed,
+        NoChoice, // no board, or several and none of them the chosen one
+    };
+
+    // choice: the chosen device name; a single board is opened whatever it says. stop may be
+    // null. A transfer waits up to timeoutMs for the board and looks at stop every stopPollMs.
+    OpenBoard(const QString &choice, const std::atomic<bool> *stop, unsigned int timeoutMs,
+              int stopPollMs)
+        : stop(stop), timeoutMs(timeoutMs), stopPollMs(stopPollMs), outcome(openDevice(choice))
     {}
     ~OpenBoard() { closeDevice(); }
     OpenBoard(const OpenBoard &) = delete;
     OpenBoard &operator=(const OpenBoard &) = delete;
 
-    bool isOpen() const { return opened; }
+    bool isOpen() const { return outcome == Outcome::Open; }
+    Outcome opened() const { return outcome; }
     bool stopped() const { return stop && stop->load(); }
 
     // One request and its reply; true when the request went out whole and at least
@@ -64,7 +80,7 @@ public:
 
 private:
     // Records each step it takes, for closeDevice to undo in reverse order.
-    bool openDevice();
+    Outcome openDevice(const QString &choice);
     void closeDevice();
     // Bytes moved, or a negative libusb error code when the transfer failed, timed out or was
     // cancelled by a stop.
@@ -72,13 +88,15 @@ private:
     int bulkIn(uchar *data, int length);
     int bulk(uchar endpoint, uchar *data, int length);
 
-    usb_link &link;
     const std::atomic<bool> *const stop;
     const unsigned int timeoutMs;
+    const int stopPollMs;
     bool libusbStarted = false;
     libusb_device_handle *handle = nullptr;
     bool claimed = false;
-    const bool opened;
+    const Outcome outcome;
 };
+
+} // namespace board
 
 #endif

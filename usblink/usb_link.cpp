@@ -11,13 +11,15 @@
 
 namespace {
 
-constexpr int HighestAddress = 0x3FFF; // bits 14 and 15 of the high byte carry the flags
-constexpr int EntryBytes = 3;
+constexpr int EntryBytes = usb_link::addressWidth + 1;
+static_assert(EntryBytes == 3, "the entries are laid out as address high byte, low byte, value");
+static_assert(usb_link::packetSize >= 2 + EntryBytes && usb_link::packetSize >= 5,
+              "a packet holds at least one entry and one block register");
 
 bool addressable(int first, int count)
 {
-    return first >= 0 && first <= HighestAddress && count >= 0
-           && count <= HighestAddress + 1 - first;
+    return first >= 0 && first <= usb_link::HighestAddress && count >= 0
+           && count <= usb_link::HighestAddress + 1 - first;
 }
 
 } // namespace
@@ -26,28 +28,20 @@ usb_link::usb_link() = default;
 
 usb_link::~usb_link() = default;
 
-QString usb_link::deviceName(libusb_device *device, quint16 vendor, quint16 product)
-{
-    return QString::number(vendor, 16) + QLatin1Char(' ') + QString::number(product, 16)
-           + QLatin1Char(' ') + QString::number(libusb_get_bus_number(device), 16)
-           + QLatin1Char(' ') + QString::number(libusb_get_device_address(device), 16)
-           + QLatin1Char(' ');
-}
-
 bool usb_link::searchDevices()
 {
     // Listing needs no open board, so it takes no turn among the operations.
     QStringList found;
     bool listed = libusb_init(nullptr) == 0;
     if (listed) {
-        DeviceList list;
+        board::DeviceList list;
         listed = list.listed();
         for (ssize_t i = 0; i < list.size(); ++i) {
             libusb_device_descriptor descriptor;
             if (libusb_get_device_descriptor(list.at(i), &descriptor) != 0
                 || descriptor.idVendor != board::Vendor)
                 continue;
-            found << deviceName(list.at(i), descriptor.idVendor, descriptor.idProduct);
+            found << board::deviceName(list.at(i), descriptor.idVendor, descriptor.idProduct);
         }
         list.release();
         libusb_exit(nullptr);
@@ -117,9 +111,9 @@ QString usb_link::statusText() const
     return status;
 }
 
-bool usb_link::entriesAddressable(int count, const uchar *entries) const
+bool usb_link::entriesAddressable(int count, const uchar *entries)
 {
-    if (count < 0 || (count > 0 && !entries) || addressWidth != 2 || packetSize < 2 + EntryBytes)
+    if (count < 0 || (count > 0 && !entries))
         return false;
     for (int i = 0; i < count; ++i) {
         if (entries[i * EntryBytes] & 0xC0) // would land on the flag bits
@@ -206,7 +200,11 @@ bool usb_link::runOperation(const std::atomic<bool> *stop, Exchanges exchanges)
         QMutex &mutex;
         ~Turn() { mutex.unlock(); }
     } turn{transferMutex};
-    OpenBoard board(*this, stop);
+    OpenBoard board(selectedDevice(), stop, transferTimeoutMs.load(), StopPollMs);
+    if (board.opened() == OpenBoard::Outcome::NoChoice) {
+        QMutexLocker lock(&choiceMutex);
+        status = QStringLiteral("Refresh device list");
+    }
     return board.isOpen() && exchanges(board);
 }
 
@@ -260,7 +258,7 @@ bool usb_link::writeRegisterList(int count, uchar *entries, const std::atomic<bo
 
 bool usb_link::readBlock(int first, int count, uchar *values, const std::atomic<bool> *stop)
 {
-    if (!addressable(first, count) || (count > 0 && !values) || packetSize < 5)
+    if (!addressable(first, count) || (count > 0 && !values))
         return false;
     return runOperation(stop, [&](OpenBoard &board) {
         std::vector<uchar> read(static_cast<size_t>(count));
@@ -273,7 +271,7 @@ bool usb_link::readBlock(int first, int count, uchar *values, const std::atomic<
 
 bool usb_link::writeBlock(int first, int count, uchar *values, const std::atomic<bool> *stop)
 {
-    if (!addressable(first, count) || (count > 0 && !values) || packetSize < 5)
+    if (!addressable(first, count) || (count > 0 && !values))
         return false;
     return runOperation(
         stop, [&](OpenBoard &board) { return runBlock(board, false, first, count, values); });

@@ -7,7 +7,9 @@
 #include <QString>
 #include <QStringList>
 
-struct libusb_device;
+namespace board {
+class OpenBoard;
+}
 
 // The link to the evaluation board: any USB device of vendor 0x2976, interface 0, bulk
 // endpoints 0x02 (requests) and 0x81 (replies). Every register operation starts libusb (default
@@ -73,12 +75,15 @@ public:
     // "Refresh device list" once an open found no board it could choose; nothing clears it.
     QString statusText() const;
 
-    uchar command = 0x15;
-    uchar writeFlag = 0x00;
-    uchar readFlag = 0x80;
-    uchar autoIncFlag = 0x40;
-    qint8 addressWidth = 2;
-    qint8 packetSize = 32;
+    // The protocol, fixed: constants, so any thread reads them while an operation runs.
+    static constexpr uchar command = 0x15; // byte 0 of every request
+    static constexpr uchar writeFlag = 0x00;
+    static constexpr uchar readFlag = 0x80;
+    static constexpr uchar autoIncFlag = 0x40;
+    static constexpr qint8 addressWidth = 2; // a list entry is addressWidth + 1 bytes
+    static constexpr qint8 packetSize = 32;
+    // Bits 14 and 15 of an address would fall on the flags of the high byte.
+    static constexpr int HighestAddress = 0x3FFF;
 
     // Per bulk transfer, in milliseconds. Tests shorten it so a silent board fails quickly.
     std::atomic<unsigned int> transferTimeoutMs{5000};
@@ -86,7 +91,7 @@ public:
     static constexpr int StopPollMs = 20;
 
 private:
-    class OpenBoard;
+    using OpenBoard = board::OpenBoard;
 
     // The operation's body: refuses other interfaces, then waits for its turn and holds it
     // around one open-to-close cycle of the board that makes the exchanges.
@@ -98,8 +103,7 @@ private:
     // values receives the read values; nullptr for a write.
     bool runList(OpenBoard &board, bool read, int count, const uchar *entries, uchar *values);
     bool runBlock(OpenBoard &board, bool read, int first, int count, uchar *values);
-    bool entriesAddressable(int count, const uchar *entries) const;
-    static QString deviceName(libusb_device *device, quint16 vendor, quint16 product);
+    static bool entriesAddressable(int count, const uchar *entries);
 
     QMutex transferMutex; // the turn: one open-to-close cycle at a time
 

@@ -9,6 +9,7 @@
 #include "mapshow.h"
 #include "registercomments.h"
 #include "service_block.h"
+#include "tables.h"
 #include "usb_link.h"
 
 namespace {
@@ -27,7 +28,38 @@ void appendEntry(QVector<uchar> &entries, int width, int number, uchar value)
     entries.append(value);
 }
 
+// A write style the window does not offer. The changes-only write shows it untranslated, the
+// full write translated: both as the program has always shown them, so one text, two forms.
+const char *const UnknownStyle =
+    QT_TRANSLATE_NOOP("clerk", "Недокументированная \nкомбинация флагов");
+
 } // namespace
+
+// The results that many places of the jobs give; tr() with the literal keeps them extractable.
+QString clerk::interruptedText()
+{
+    return tr("Interrupted");
+}
+
+QString clerk::interfaceErrorText()
+{
+    return tr("Interface error 5 ");
+}
+
+QString clerk::fileMissingText()
+{
+    return tr(".hex file is not available");
+}
+
+QString clerk::unknownMapText()
+{
+    return tr("RegMap name is incorrect\nor not exist");
+}
+
+QString clerk::unexpectedCommandText()
+{
+    return tr("Неожиданная команда");
+}
 
 void clerk::prepare()
 {
@@ -78,13 +110,13 @@ bool clerk::pauseFor(int ms)
 
 QString clerk::failureText(const QString &text) const
 {
-    return stopRequested.load() ? tr("Interrupted") : text;
+    return stopRequested.load() ? interruptedText() : text;
 }
 
 QString clerk::linkFailureText()
 {
     const QString status = service->link.statusText();
-    return status.isEmpty() ? tr("Interface error 5 ") : status;
+    return status.isEmpty() ? interfaceErrorText() : status;
 }
 
 void clerk::run()
@@ -95,7 +127,7 @@ void clerk::run()
         return;
     }
     if (!prepared || !service) {
-        emit error_mess(tr("Неожиданная команда"));
+        emit error_mess(unexpectedCommandText());
         return;
     }
 
@@ -105,7 +137,7 @@ void clerk::run()
     uchar release = 0;
     const bool checked = service->link.readRegister(ReleaseRegister, &release, &stopRequested);
     if (stopRequested.load() && mode != GUIFILE) {
-        emit error_mess(tr("Interrupted"));
+        emit error_mess(interruptedText());
         return;
     }
     if (checked && mode <= ICFILE && (release & ReleaseMask) == WrongRelease) {
@@ -139,7 +171,7 @@ void clerk::run()
         writeOneRegister();
         break;
     default:
-        setResult(tr("Неожиданная команда"));
+        setResult(unexpectedCommandText());
         break;
     }
     emit error_mess(result);
@@ -158,26 +190,26 @@ void clerk::icToGui()
     case 0:
         for (int r = 0; r < count; ++r) {
             if (stopRequested.load())
-                return setResult(tr("Interrupted"));
+                return setResult(interruptedText());
             emit percent_up(r * 75 / count);
             if (!link.readRegister(r, values.data() + r, &stopRequested))
-                return setResult(failureText(tr("Interface error 5 ")));
+                return setResult(failureText(interfaceErrorText()));
         }
         break;
     case 1: {
-        const int width = link.addressWidth;
+        const int width = usb_link::addressWidth;
         QVector<uchar> entries;
         for (int r = 0; r < count; ++r)
             appendEntry(entries, width, r, 0);
         if (!link.readRegisterList(count, entries.data(), &stopRequested))
-            return setResult(failureText(tr("Interface error 5 ")));
+            return setResult(failureText(interfaceErrorText()));
         for (int r = 0; r < count; ++r)
             values[r] = entries.at(r * (width + 1) + width);
         break;
     }
     case 2:
         if (!link.readBlock(0, count, values.data(), &stopRequested))
-            return setResult(failureText(tr("Interface error 5 ")));
+            return setResult(failureText(interfaceErrorText()));
         break;
     default:
         break; // a style the window does not offer reads nothing: the images take zeros
@@ -193,7 +225,7 @@ void clerk::icToGui()
 void clerk::guiToIc()
 {
     usb_link &link = service->link;
-    const int width = link.addressWidth;
+    const int width = usb_link::addressWidth;
     const int style = flag("WriteStyle");
     const bool changesOnly = flag("ChangesOnly") != 0;
 
@@ -203,7 +235,7 @@ void clerk::guiToIc()
         const QVector<uchar> gui = map->images.copy(RegisterImages::GuiImage);
         if (changesOnly) {
             if (style < 0 || style > 2)
-                return setResult(QString::fromUtf8("Недокументированная \nкомбинация флагов"));
+                return setResult(QString::fromUtf8(UnknownStyle));
             const QVector<uchar> ic = map->images.copy(RegisterImages::IcImage);
             QVector<uchar> entries;
             for (int r = 0; r < count; ++r)
@@ -220,9 +252,9 @@ void clerk::guiToIc()
             for (int r = 0; r < count; ++r) {
                 uchar value = gui.at(r);
                 if (!link.writeRegister(r, &value, &stopRequested))
-                    return setResult(failureText(tr("Interface error 5 ")));
+                    return setResult(failureText(interfaceErrorText()));
                 if (stopRequested.load())
-                    return setResult(tr("Interrupted"));
+                    return setResult(interruptedText());
             }
             break;
         case 1: {
@@ -230,7 +262,7 @@ void clerk::guiToIc()
             for (int r = 0; r < count; ++r)
                 appendEntry(entries, width, r, gui.at(r));
             if (!link.writeRegisterList(count, entries.data(), &stopRequested))
-                return setResult(failureText(tr("Interface error 5 ")));
+                return setResult(failureText(interfaceErrorText()));
             break;
         }
         case 2: {
@@ -240,13 +272,13 @@ void clerk::guiToIc()
             break;
         }
         default:
-            return setResult(tr("Недокументированная \nкомбинация флагов"));
+            return setResult(tr(UnknownStyle));
         }
     }
 
     if (flag("InteractiveRefresh") != 0) {
         if (!pauseFor(flag("writePause")))
-            return setResult(tr("Interrupted"));
+            return setResult(interruptedText());
         mode = ICGUI;
         emit percent_up(45);
         return icToGui();
@@ -289,28 +321,28 @@ void clerk::fileToIc()
 {
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return setResult(tr(".hex file is not available"));
+        return setResult(fileMissingText());
     QTextStream in(&file);
     const ChipWork work = readChipWork(in, maps, flag("ConfigCheck") != 0, stopRequested);
     const bool readFailed = in.status() != QTextStream::Ok || file.error() != QFileDevice::NoError;
     file.close();
     parseOk = work.parseOk;
     if (work.interrupted)
-        return setResult(tr("Interrupted"));
+        return setResult(interruptedText());
     if (work.unknownMap)
-        return setResult(tr("RegMap name is incorrect\nor not exist"));
+        return setResult(unknownMapText());
     if (readFailed) // half a file would write half a map
-        return setResult(tr(".hex file is not available"));
+        return setResult(fileMissingText());
 
     usb_link &link = service->link;
-    const int width = link.addressWidth;
+    const int width = usb_link::addressWidth;
     const int total = work.numbers.size();
 
     if (flag("separateWrite") != 0) {
         for (int i = 0; i < total; ++i) {
             if (work.numbers.at(i) < 0) {
                 if (!pauseFor(flag("writePause")))
-                    return setResult(tr("Interrupted"));
+                    return setResult(interruptedText());
             } else {
                 uchar value = work.values.at(i);
                 if (!link.writeRegister(work.numbers.at(i), &value, &stopRequested))
@@ -327,18 +359,18 @@ void clerk::fileToIc()
         for (; at < total && work.numbers.at(at) >= 0; ++at) {
             appendEntry(entries, width, work.numbers.at(at), work.values.at(at));
             if (stopRequested.load())
-                return setResult(tr("Interrupted"));
+                return setResult(interruptedText());
         }
         if (!entries.isEmpty()
             && !link.writeRegisterList(entries.size() / (width + 1), entries.data(),
                                        &stopRequested))
             return setResult(failureText(tr("Write block error")));
         if (stopRequested.load())
-            return setResult(tr("Interrupted"));
+            return setResult(interruptedText());
         if (at >= total)
             return setResult(QString());
         if (!pauseFor(flag("writePause")))
-            return setResult(tr("Interrupted"));
+            return setResult(interruptedText());
         ++at; // the block marker
     }
 }
@@ -357,7 +389,7 @@ void clerk::icToFile()
 
     MapFileWriter file(filePath, flag("MergeFile") != 0);
     if (!file.open())
-        return setResult(tr(".hex file is not available"));
+        return setResult(fileMissingText());
     int b = 0;
     for (mapshow *map : qAsConst(maps)) {
         const QVector<uchar> &values = blocks.at(b++);
@@ -366,7 +398,7 @@ void clerk::icToFile()
             file.writeLine(mapRegisterLine(r, values.at(r)));
     }
     if (!file.commit())
-        return setResult(tr(".hex file is not available"));
+        return setResult(fileMissingText());
     setResult(QString());
 }
 
@@ -374,7 +406,7 @@ void clerk::fileToGui()
 {
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return setResult(tr(".hex file is not available"));
+        return setResult(fileMissingText());
     mapshow *first = maps.first();
     first->dropOldCfg();
     emit percent_up(1);
@@ -386,16 +418,16 @@ void clerk::fileToGui()
     parseOk = load.parseOk;
     switch (load.fault) {
     case GuiLoad::UnknownMap:
-        return setResult(tr("RegMap name is incorrect\nor not exist"));
+        return setResult(unknownMapText());
     case GuiLoad::NoMapName:
         return setResult(tr("Имя карты не задано"));
     case GuiLoad::Interrupted:
-        return setResult(tr("Interrupted"));
+        return setResult(interruptedText());
     case GuiLoad::None:
         break;
     }
     if (readFailed)
-        return setResult(tr(".hex file is not available"));
+        return setResult(fileMissingText());
 
     emit percent_up(25);
     first->dropOldCfg();
@@ -416,10 +448,10 @@ void clerk::guiToFile()
     emit percent_up(0);
     MapFileWriter file(filePath, flag("MergeFile") != 0);
     if (!file.open())
-        return setResult(tr(".hex file is not available"));
+        return setResult(fileMissingText());
     file.writeLine(mapHeaderLine(map->mapName));
 
-    // A save ends at register 106 whatever "StatusBits" and "ServiceBits" hold.
+    // A save ends at SavedRegisterLast whatever "StatusBits" and "ServiceBits" hold.
     for (int r = 0; r < int(map->regCount); ++r) {
         if (sections) {
             const QString section = mapSectionLine(r);
@@ -437,7 +469,7 @@ void clerk::guiToFile()
         emit percent_up(r * 100 / SavedRegisterLast);
     }
     if (!file.commit())
-        return setResult(tr(".hex file is not available"));
+        return setResult(fileMissingText());
     emit percent_up(100);
     setResult(QString());
 }

@@ -90,6 +90,12 @@ private:
     void fileToGui();
     void guiToFile();
 
+    static QString interruptedText();
+    static QString interfaceErrorText();
+    static QString fileMissingText();
+    static QString unknownMapText();
+    static QString unexpectedCommandText();
+
     int flag(const char *key) const;
     // The text error_mess sends when the job ends.
     void setResult(const QString &text);

@@ -11,6 +11,7 @@
 #include <QTextStream>
 
 #include "mapshow.h"
+#include "usb_link.h"
 
 namespace {
 
@@ -271,7 +272,7 @@ ChipWork readChipWork(QTextStream &in, const QMap<QString, mapshow *> &maps, boo
         if (!parsed.numbersOk)
             work.parseOk = false;
         // Kept out: a larger number would set the request's read or increment flags.
-        if (!parsed.numbered || parsed.number > HighestChipAddress)
+        if (!parsed.numbered || parsed.number > quint32(usb_link::HighestAddress))
             continue;
         work.numbers.append(qint32(parsed.number));
         work.values.append(parsed.value);

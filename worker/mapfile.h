@@ -20,11 +20,6 @@ class mapshow;
 // one beginning with "Reg" is a register line, everything else is skipped; nothing in the
 // format is an error. Plain functions of text, no widget and no thread of their own.
 
-// The last register a save writes: the general block, the clock and channels A to D.
-constexpr int SavedRegisterLast = 106;
-// Highest address the board's protocol carries; above it a number runs into the flag bits.
-constexpr quint32 HighestChipAddress = 0x3FFF;
-
 // ";" and the map name with every "v2" deleted; no line end.
 QString mapHeaderLine(const QString &mapName);
 // "Reg5\t0A"; no line end, no comment.
@@ -112,8 +107,8 @@ struct ChipWork
     bool parseOk = true;
 };
 
-// Reads a whole map file for the chip. Register numbers above HighestChipAddress are dropped.
-// The stop flag is polled at every line.
+// Reads a whole map file for the chip. Register numbers above usb_link::HighestAddress are
+// dropped. The stop flag is polled at every line.
 ChipWork readChipWork(QTextStream &in, const QMap<QString, mapshow *> &maps, bool configCheck,
                       const std::atomic<bool> &stop);
 

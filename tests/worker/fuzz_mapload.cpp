@@ -20,6 +20,7 @@
 
 #include "mapfile.h"
 #include "mapshow.h"
+#include "usb_link.h"
 
 namespace {
 
@@ -179,7 +180,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         fail("work listed for a refused file", work.numbers.size());
     for (int i = 0; i < work.numbers.size(); ++i) {
         const qint32 n = work.numbers.at(i);
-        if (n < -1 || n > qint32(HighestChipAddress) || (n == -1 && work.values.at(i) != 0))
+        if (n < -1 || n > usb_link::HighestAddress || (n == -1 && work.values.at(i) != 0))
             fail("work entry", n);
         if (n >= 0 && !named.contains(quint32(n)))
             fail("work for a register no line names", n);
