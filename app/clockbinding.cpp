@@ -64,7 +64,7 @@ constexpr std::array<AgcLevel, 4> agcLevels = {{
 // the chip or the file gave. Such a combo box is first shown what the GUI image holds.
 void reannounceInStep(const RuleRun &run, QComboBox *combo, const QString &field)
 {
-    run.map.controls.showHeldWhereItDiffers(field);
+    run.map.showHeldWhereItDiffers(field);
     FieldControls::reannounce(combo);
 }
 
