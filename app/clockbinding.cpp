@@ -7,7 +7,6 @@
 
 #include "clockrules.h"
 #include "controlfinder.h"
-#include "fieldcontrols.h"
 #include "mapshow.h"
 #include "rulecontext.h"
 
@@ -65,7 +64,7 @@ constexpr std::array<AgcLevel, 4> agcLevels = {{
 void reannounceInStep(const RuleRun &run, QComboBox *combo, const QString &field)
 {
     run.map.showHeldWhereItDiffers(field);
-    FieldControls::reannounce(combo);
+    RuleRun::reannounce(combo);
 }
 
 void reannounceOutputType(const RuleRun &run)

@@ -161,18 +161,6 @@ void FieldControls::showValue(const part &field, uint value)
     }
 }
 
-void FieldControls::showNoStatus(const part &display, const QString &text)
-{
-    if (auto *label = qobject_cast<QLabel *>(display.widget)) {
-        if (display.width == 1)
-            label->setPixmap(resourcePicture(LampDisabled));
-        else
-            label->setText(text);
-    } else if (auto *edit = qobject_cast<QLineEdit *>(display.widget)) {
-        edit->setText(text);
-    }
-}
-
 void FieldControls::showHeldWhereItDiffers(const QString &name)
 {
     const part *record = fields.value(name);
@@ -201,5 +189,17 @@ void FieldControls::reannounceSpinBoxes(const QStringList &names) const
             continue;
         auto *spin = static_cast<QSpinBox *>(record->widget);
         emit spin->valueChanged(int(read(name)));
+    }
+}
+
+void FieldControls::showNoStatus(const part &display, const QString &text)
+{
+    if (auto *label = qobject_cast<QLabel *>(display.widget)) {
+        if (display.width == 1)
+            label->setPixmap(resourcePicture(LampDisabled));
+        else
+            label->setText(text);
+    } else if (auto *edit = qobject_cast<QLineEdit *>(display.widget)) {
+        edit->setText(text);
     }
 }

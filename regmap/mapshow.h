@@ -26,13 +26,13 @@ class mapshow;
 //
 // Threads: the window, its form, its model and every slot run on the GUI thread, except
 // dropOldGUI, dropOldIC and dropOldCfg, which transfer jobs call from their own thread. The
-// images and the snapshots belong to `images`, which guards them: jobs take whole copies and
-// store whole images back through it, so neither side waits across a transfer; no byte of
-// them is reached past that guard. setPartValue reads the buffer it is given as it stands, the
-// other field operations read the images under their guard. The field tables are filled once,
-// by fileField, before any job. A field or bit run that does not lie wholly inside the images is no
-// field of this map. The snapshot copies emit nothing: the job's completion on the GUI thread calls
-// resetTable to show the new marks.
+// images and the snapshots belong to registerImages(), which guards them: jobs take whole
+// copies and store whole images back through it, so neither side waits across a transfer; no
+// byte of them is reached past that guard. setPartValue reads the buffer it is given as it
+// stands, the other field operations read the images under their guard. The field tables are
+// filled by fileField before any job. A field or bit run that does not lie wholly inside the
+// images is no field of this map. The snapshot copies emit nothing: the job's completion on the
+// GUI thread calls resetTable to show the new marks.
 class mapshow : public QWidget
 {
     Q_OBJECT
@@ -49,13 +49,12 @@ public:
     QString mapName;
     std::unique_ptr<Ui::mapshow> ui; // the window's form
 
-    using BitOwners = QMap<quint32, QPair<QWidget *, QString>>; // bit index -> control, bit text
-
     // The images, for the jobs: their bytes change only through its own locked calls.
-    RegisterImages &images() { return imageSet; }
-    const RegisterImages &images() const { return imageSet; }
+    RegisterImages &registerImages() { return imageSet; }
+    const RegisterImages &registerImages() const { return imageSet; }
     const QMap<QString, part *> &fieldsByName() const { return fields; } // records not owned
-    const BitOwners &bitOwners() const { return bitOwnerTable; }
+    // Bit index -> control and the bit's number text.
+    const QMap<quint32, QPair<QWidget *, QString>> &bitOwners() const { return bitOwnerTable; }
 
     // Files a bound record under its name and each of its bits under its control; the record
     // lives as long as this window or until forgetField.
@@ -103,7 +102,7 @@ private:
 
     RegisterImages imageSet; // no registers for the form alone
     QMap<QString, part *> fields;
-    BitOwners bitOwnerTable;
+    QMap<quint32, QPair<QWidget *, QString>> bitOwnerTable;
     // The moves between the images and the fields' controls; every field operation goes here.
     FieldControls controls;
     TableTriadaModel *triada = nullptr; // child of the window; null for a form alone

@@ -218,7 +218,7 @@ void tst_channelboard::wholeMapReadOuts()
     window->form().action_ICGUI->trigger();
     QVERIFY(bench->waitIdle());
     QCOMPARE(boxes->texts(), QStringList());
-    QCOMPARE(imageVector(map->images(), RegisterImages::GuiImage, Registers), chip);
+    QCOMPARE(imageVector(map->registerImages(), RegisterImages::GuiImage, Registers), chip);
     QCOMPARE(field("ChD_Flo"), flo);
 
     const QMap<QString, QString> expected = expectedReadOuts();

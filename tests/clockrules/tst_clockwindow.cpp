@@ -606,7 +606,7 @@ void tst_clockwindow::loadedSourceSurvivesTheRefresh()
     QCOMPARE(ui->ZR_CLK_OUT_TP_ZR7415v2_83_2->currentIndex(), 1);
     QCOMPARE(ui->ZR_CLK_SOURCE_ZR7415v2_85_3->currentIndex(), 3);
     QCOMPARE(map->getBrim(85, 3), 3u);
-    QCOMPARE(int(map->images().byte(RegisterImages::GuiImage, 10)), 0x0b);
+    QCOMPARE(int(map->registerImages().byte(RegisterImages::GuiImage, 10)), 0x0b);
     QCOMPARE(comboItems(ui->ZR_CLK_AMP_ZR7415v2_97_2), HighSet);
     QVERIFY(!ui->ZR_PLL_CDiv_ZR7415v2_88_8->isEnabled());
     QVERIFY(ui->ZR_CLK_DC_ZR7415v2_99_2->isEnabled());

@@ -135,11 +135,11 @@ int main(int argc, char *argv[])
 
         {
             // every register differs from the chip image, so a changes-only write sends all
-            QVector<uchar> gui = map->images().copy(RegisterImages::IcImage);
+            QVector<uchar> gui = map->registerImages().copy(RegisterImages::IcImage);
             for (int r = 0; r < Registers; ++r)
                 gui[r] = uchar(gui[r] ^ 0x5A);
             gui[1] = 0x00;
-            map->images().store(gui, {RegisterImages::GuiImage});
+            map->registerImages().store(gui, {RegisterImages::GuiImage});
         }
         const Phases write = timeAction(window, ui->action_GUIIC);
         writeJob.push_back(write.job);

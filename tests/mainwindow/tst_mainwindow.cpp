@@ -90,7 +90,7 @@ private:
 int fieldValue(const mapshow *map, const QString &name)
 {
     const part *record = map->fieldsByName().value(name);
-    return record ? int(map->images().field(RegisterImages::GuiImage, *record)) : -1;
+    return record ? int(map->registerImages().field(RegisterImages::GuiImage, *record)) : -1;
 }
 
 } // namespace
@@ -503,7 +503,7 @@ void tst_mainwindow::cDividerStoredAtStart()
     // No default.hex: the load fails, so the image holds what construction stored. The load's
     // failure is the only box: no field is bound twice and there is one map.
     makeWindow();
-    QCOMPARE(int(map->images().byte(RegisterImages::GuiImage, 11)), 4);
+    QCOMPARE(int(map->registerImages().byte(RegisterImages::GuiImage, 11)), 4);
     QCOMPARE(w->form().ZR_PLL_CDiv_ZR7415v2_88_8->value(), 4);
     QCOMPARE(boxes->texts(), QStringList{QStringLiteral("\".hex\" file is not available")});
     QCOMPARE(w->windowTitle(), Title);
@@ -574,11 +574,11 @@ void tst_mainwindow::injectedControls()
     QCOMPARE(injector.made.at(4)->toolTip(), QStringLiteral("Reg301 <D7>"));
     QCOMPARE(static_cast<QDoubleSpinBox *>(injector.made.at(3))->maximum(), 99.99);
     static_cast<QDoubleSpinBox *>(injector.made.at(3))->setValue(7);
-    QCOMPARE(int(map->images().byte(RegisterImages::GuiImage, 300)), 0);
+    QCOMPARE(int(map->registerImages().byte(RegisterImages::GuiImage, 300)), 0);
     // The spin box of the second map stores into its own image.
     static_cast<QSpinBox *>(injector.made.at(1))->setValue(0xABC);
-    QCOMPARE(int(second->images().byte(RegisterImages::GuiImage, 0)), 0xAB);
-    QCOMPARE(int(second->images().byte(RegisterImages::GuiImage, 1)), 0xC0);
+    QCOMPARE(int(second->registerImages().byte(RegisterImages::GuiImage, 0)), 0xAB);
+    QCOMPARE(int(second->registerImages().byte(RegisterImages::GuiImage, 1)), 0xC0);
 }
 
 void tst_mainwindow::pageControlsStore_data()
@@ -655,13 +655,14 @@ void tst_mainwindow::impossibleEvent()
     useShared();
     boxes->clear();
     const QByteArray before =
-        imageBytes(map->images(), RegisterImages::GuiImage).left(int(map->regCount));
+        imageBytes(map->registerImages(), RegisterImages::GuiImage).left(int(map->regCount));
     QSpinBox stray;
     stray.setObjectName("notAField");
     QVERIFY(connect(&stray, SIGNAL(valueChanged(int)), w, SLOT(change_Value(int))));
     stray.setValue(5);
     QCOMPARE(boxes->texts(), QStringList{QStringLiteral("Невозможное событие!")});
-    QCOMPARE(imageBytes(map->images(), RegisterImages::GuiImage).left(int(map->regCount)), before);
+    QCOMPARE(imageBytes(map->registerImages(), RegisterImages::GuiImage).left(int(map->regCount)),
+             before);
 }
 
 void tst_mainwindow::ruleTable()
@@ -727,7 +728,7 @@ void tst_mainwindow::ruleHelpers()
     QComboBox *source = form.ZR_CLK_SOURCE_ZR7415v2_85_3;
     source->setCurrentIndex(2);
     // CLK_SOURCE sits in register 10 bits 2-0
-    setImageByte(map->images(), RegisterImages::GuiImage, 10, 0);
+    setImageByte(map->registerImages(), RegisterImages::GuiImage, 10, 0);
     RuleRun::reannounce(source);
     QCOMPARE(fieldValue(map, "CLK_SOURCE_ZR7415v2"), 2);
 }
@@ -1020,7 +1021,7 @@ void tst_mainwindow::startupLoadOfDefaultFile()
                 .value("dockA")
                 ->findChild<QCheckBox *>("ZR_ChA_EXE_AOK_CFG_ZR7415v2_125_1")
                 ->isChecked());
-    QCOMPARE(int(map->images().byte(RegisterImages::CfgImage, 7)), 0x65);
+    QCOMPARE(int(map->registerImages().byte(RegisterImages::CfgImage, 7)), 0x65);
     // A file holds no chip status.
     QCOMPARE(ui->ZR_ID_ZR7415v2_0_13->text(), QStringLiteral("n/a"));
     const QImage disabled = QPixmap(":/Bulb-disabled.png").toImage();
@@ -1057,7 +1058,7 @@ void tst_mainwindow::failedStartupLoadShowsReadOuts()
         return texts;
     };
     const QMap<QString, QString> failed = readOutTexts();
-    const QVector<uchar> image = imageVector(map->images(), RegisterImages::GuiImage, 107);
+    const QVector<uchar> image = imageVector(map->registerImages(), RegisterImages::GuiImage, 107);
     QCOMPARE(failed.value("ZR_ID_ZR7415v2_0_13"), QStringLiteral("n/a"));
     const QImage disabled = QPixmap(":/Bulb-disabled.png").toImage();
     QCOMPARE(w->form().ZR_AOK_ZR7415v2_19_1->pixmap(Qt::ReturnByValue).toImage(), disabled);
@@ -1067,7 +1068,7 @@ void tst_mainwindow::failedStartupLoadShowsReadOuts()
     makeWindow();
     QCOMPARE(boxes->texts(), QStringList());
     const QMap<QString, QString> loaded = readOutTexts();
-    QCOMPARE(imageVector(map->images(), RegisterImages::GuiImage, 107), image);
+    QCOMPARE(imageVector(map->registerImages(), RegisterImages::GuiImage, 107), image);
     QCOMPARE(failed.size(), loaded.size());
     int shown = 0;
     for (auto it = loaded.cbegin(); it != loaded.cend(); ++it) {

@@ -182,12 +182,12 @@ void tst_transfers::readRefreshesEveryWindow()
     QVERIFY(bench->waitIdle());
     QCOMPARE(boxes->texts(), QStringList());
 
-    QCOMPARE(imageOf(map->images(), RegisterImages::IcImage), chip);
-    QCOMPARE(imageOf(map->images(), RegisterImages::GuiImage), chip);
+    QCOMPARE(imageOf(map->registerImages(), RegisterImages::IcImage), chip);
+    QCOMPARE(imageOf(map->registerImages(), RegisterImages::GuiImage), chip);
     // Every bound input control of every window shows the chip's field value.
     int checked = 0;
     for (const part *record : qAsConst(map->fieldsByName())) {
-        const uint value = map->images().field(RegisterImages::IcImage, *record);
+        const uint value = map->registerImages().field(RegisterImages::IcImage, *record);
         const uint shown = record->inverted ? (value == 0 ? 1u : 0u) : value;
         QWidget *w = record->widget;
         const QString name = w->objectName();
@@ -217,7 +217,7 @@ void tst_transfers::writeSendsChangedRegistersThenReadsBack()
     board->setReg(11, 4); // a C-divider below 4 would be raised by its spin box
     ui->action_ICGUI->trigger();
     QVERIFY(bench->waitIdle());
-    QCOMPARE(imageOf(map->images(), RegisterImages::GuiImage), boardRegisters(*board));
+    QCOMPARE(imageOf(map->registerImages(), RegisterImages::GuiImage), boardRegisters(*board));
 
     // Edits on the main window and on a page; meanwhile the board changes behind the GUI.
     ui->ZR_Fx_ZR7415v2_56_16->setValue(0x1234);
@@ -225,7 +225,7 @@ void tst_transfers::writeSendsChangedRegistersThenReadsBack()
         window->pages().value("dockB")->findChild<QCheckBox *>("ZR_ChB_EXE_AOK_CFG_ZR7415v2_301_1");
     QVERIFY(aok);
     aok->setChecked(!aok->isChecked());
-    const uchar reg37 = map->images().byte(RegisterImages::GuiImage, 37);
+    const uchar reg37 = map->registerImages().byte(RegisterImages::GuiImage, 37);
     board->setReg(50, 0x5A);
     board->clearRecord();
     const int claimsBefore = board->counters().claims;
@@ -238,8 +238,8 @@ void tst_transfers::writeSendsChangedRegistersThenReadsBack()
     // chip check, one list write, one block read back
     QCOMPARE(board->counters().claims - claimsBefore, 3);
     QCOMPARE(int(board->reg(50)), 0x5A);
-    QCOMPARE(int(map->images().byte(RegisterImages::GuiImage, 50)), 0x5A);
-    QCOMPARE(imageOf(map->images(), RegisterImages::IcImage), boardRegisters(*board));
+    QCOMPARE(int(map->registerImages().byte(RegisterImages::GuiImage, 50)), 0x5A);
+    QCOMPARE(imageOf(map->registerImages(), RegisterImages::IcImage), boardRegisters(*board));
     // handled as a chip read: status displays show the chip again
     QCOMPARE(ui->ZR_ID_ZR7415v2_0_13->text(),
              QString::number((board->reg(0) << 5) | (board->reg(1) >> 3)));
@@ -248,7 +248,7 @@ void tst_transfers::writeSendsChangedRegistersThenReadsBack()
 void tst_transfers::startupMapWrittenToBoard()
 {
     // After the start-up load the chip image is empty, so every non-zero register is a change.
-    QCOMPARE(int(map->images().byte(RegisterImages::GuiImage, 7)), 0x65);
+    QCOMPARE(int(map->registerImages().byte(RegisterImages::GuiImage, 7)), 0x65);
     QCOMPARE(window->form().ZR_ID_ZR7415v2_0_13->text(), QStringLiteral("n/a"));
     board->clearRecord();
     window->form().action_GUIIC->trigger();
@@ -287,10 +287,10 @@ void tst_transfers::saveAndLoadFiles()
     QCOMPARE(lines.at(8), QStringLiteral("Reg7\t30"));
     QCOMPARE(lines.at(9), QStringLiteral("Reg8\t39"));
     for (int r = 0; r < 107; ++r) {
-        const QString value =
-            QStringLiteral("%1")
-                .arg(map->images().byte(RegisterImages::GuiImage, r), 2, 16, QLatin1Char('0'))
-                .toUpper();
+        const QString value = QStringLiteral("%1")
+                                  .arg(map->registerImages().byte(RegisterImages::GuiImage, r), 2,
+                                       16, QLatin1Char('0'))
+                                  .toUpper();
         QCOMPARE(lines.at(r + 1), "Reg" + QString::number(r) + "\t" + value);
     }
 
@@ -301,7 +301,7 @@ void tst_transfers::saveAndLoadFiles()
     QCOMPARE(boxes->texts(), QStringList());
     QCOMPARE(window->openCaptions, QStringList{"Open .hex"});
     QCOMPARE(ui->ZR_Fx_ZR7415v2_56_16->value(), 12345);
-    QCOMPARE(int(map->images().byte(RegisterImages::CfgImage, 7)), 0x30);
+    QCOMPARE(int(map->registerImages().byte(RegisterImages::CfgImage, 7)), 0x30);
     QCOMPARE(window->windowTitle(), "ZR7415(v2/v3) KP 1.0.3" + saved);
     QCOMPARE(ui->ZR_ID_ZR7415v2_0_13->text(), QStringLiteral("n/a"));
 }
@@ -337,7 +337,8 @@ void tst_transfers::loadsFillEveryReadOut()
         }
         const QMap<QString, QString> loaded = readOutTexts();
         QCOMPARE(ui->ZR_ID_ZR7415v2_0_13->text(), QStringLiteral("n/a"));
-        const QVector<uchar> gui = imageVector(map->images(), RegisterImages::GuiImage, Registers);
+        const QVector<uchar> gui =
+            imageVector(map->registerImages(), RegisterImages::GuiImage, Registers);
         board->setRegs(0, std::vector<uint8_t>(gui.cbegin(), gui.cend()));
         ui->action_ICGUI->trigger();
         QVERIFY(bench->waitIdle());
@@ -369,7 +370,8 @@ void tst_transfers::fileToChip()
     const QString path = bench->filePath("chip.hex");
     QVERIFY(writeMapFile(path, values, 30));
     window->answer = path;
-    const QByteArray gui = imageBytes(map->images(), RegisterImages::GuiImage).left(Registers);
+    const QByteArray gui =
+        imageBytes(map->registerImages(), RegisterImages::GuiImage).left(Registers);
     window->form().action_FILEIC->trigger();
     QVERIFY(bench->waitIdle());
     QCOMPARE(boxes->texts(), QStringList());
@@ -377,7 +379,7 @@ void tst_transfers::fileToChip()
         QCOMPARE(int(board->reg(30 + i)), int(values.at(i)));
     QCOMPARE(window->windowTitle(), "ZR7415(v2/v3) KP 1.0.3" + path);
     // no control changes after writing a file to the chip
-    QCOMPARE(imageBytes(map->images(), RegisterImages::GuiImage).left(Registers), gui);
+    QCOMPARE(imageBytes(map->registerImages(), RegisterImages::GuiImage).left(Registers), gui);
 }
 
 void tst_transfers::failures_data()
@@ -408,7 +410,8 @@ void tst_transfers::failures()
         bench->testbed().unplug(*board);
     else
         board->setReg(1, 0x01);
-    const QByteArray gui = imageBytes(map->images(), RegisterImages::GuiImage).left(Registers);
+    const QByteArray gui =
+        imageBytes(map->registerImages(), RegisterImages::GuiImage).left(Registers);
     auto *trigger = window->findChild<QAction *>(action);
     QVERIFY(trigger);
     // The read's click checks the action; before a write it is left checked from an earlier click.
@@ -418,7 +421,7 @@ void tst_transfers::failures()
     QCOMPARE(boxes->texts(), QStringList{text});
     QVERIFY(!window->form().action_ICGUI->isChecked());
     QVERIFY(!window->form().toolBar_RegWindow->actions().last()->isVisible());
-    QCOMPARE(imageBytes(map->images(), RegisterImages::GuiImage).left(Registers), gui);
+    QCOMPARE(imageBytes(map->registerImages(), RegisterImages::GuiImage).left(Registers), gui);
 
     // idle again: the next job starts
     boxes->clear();
@@ -441,7 +444,8 @@ void tst_transfers::secondTriggerInterrupts()
     QFETCH(QString, second);
     // register by register: a poll before every register
     bench->setFlagControl("flag_ReadStyle", 0);
-    const QByteArray ic = imageBytes(map->images(), RegisterImages::IcImage).left(Registers);
+    const QByteArray ic =
+        imageBytes(map->registerImages(), RegisterImages::IcImage).left(Registers);
     board->setReg(100, 0x77);
     window->form().action_ICGUI->trigger();
     QVERIFY(window->jobRunning());
@@ -454,7 +458,7 @@ void tst_transfers::secondTriggerInterrupts()
     QCOMPARE(window->windowTitle(), title);
     QVERIFY(bench->waitIdle());
     QCOMPARE(boxes->texts(), QStringList{"Interrupted"});
-    QCOMPARE(imageBytes(map->images(), RegisterImages::IcImage).left(Registers), ic);
+    QCOMPARE(imageBytes(map->registerImages(), RegisterImages::IcImage).left(Registers), ic);
     QVERIFY(!window->form().action_ICGUI->isChecked());
     QTRY_VERIFY(!job); // the job deleted itself
 }

@@ -614,7 +614,7 @@ void tst_windowfit::afterChipRead()
     window->form().action_ICGUI->trigger();
     QVERIFY(bench->waitIdle());
     QCOMPARE(boxes->texts(), QStringList());
-    QCOMPARE(map->images().byte(RegisterImages::IcImage, 100), chip[100]);
+    QCOMPARE(map->registerImages().byte(RegisterImages::IcImage, 100), chip[100]);
 
     const QStringList findings = findingsOfEveryWindow("after a chip read");
     QVERIFY2(findings.isEmpty(), "cut texts, listed above");

@@ -87,11 +87,12 @@ void tst_fieldaccess::buttons()
     b->setChecked(checked);
     QCOMPARE(f.map.storePartValue("Bit_ZR7415v2"), stored);
     // index 13: register 1 bit 2
-    QCOMPARE(int(f.map.images().byte(RegisterImages::GuiImage, 1)), stored ? 0x04 : 0x00);
+    QCOMPARE(int(f.map.registerImages().byte(RegisterImages::GuiImage, 1)), stored ? 0x04 : 0x00);
 
     // Round trip from an image.
     b->setChecked(!checked);
-    f.map.setPartValue("Bit_ZR7415v2", f.map.images().copy(RegisterImages::GuiImage).data());
+    f.map.setPartValue("Bit_ZR7415v2",
+                       f.map.registerImages().copy(RegisterImages::GuiImage).data());
     QCOMPARE(b->isChecked(), checked);
 }
 
@@ -103,12 +104,13 @@ void tst_fieldaccess::comboStoresLowBits()
     combo->setCurrentIndex(2);
     QCOMPARE(f.map.storePartValue("Mode_ZR7415v2"), 2u);
     // code 2 of a 1-bit field stores 0
-    QCOMPARE(int(f.map.images().byte(RegisterImages::GuiImage, 1)), 0);
+    QCOMPARE(int(f.map.registerImages().byte(RegisterImages::GuiImage, 1)), 0);
 
     auto *wide = f.bind<QComboBox>("ZR_Sel_ZR7415v2_18_3");
     wide->addItems({"0", "1", "2", "3", "4", "5", "6", "7"});
-    setImageByte(f.map.images(), RegisterImages::GuiImage, 2, 0x28); // bits 5..3 = 101
-    f.map.setPartValue("Sel_ZR7415v2", f.map.images().copy(RegisterImages::GuiImage).data());
+    setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 2, 0x28); // bits 5..3 = 101
+    f.map.setPartValue("Sel_ZR7415v2",
+                       f.map.registerImages().copy(RegisterImages::GuiImage).data());
     QCOMPARE(wide->currentIndex(), 5);
 }
 
@@ -118,11 +120,12 @@ void tst_fieldaccess::comboWithoutItemKeepsImage()
     auto *combo = f.bind<QComboBox>("ZR_Sel_ZR7415v2_18_3");
     combo->addItems({"0", "1", "2"});
     // field 000, neighbours set, then code 6, which has no item
-    setImageByte(f.map.images(), RegisterImages::GuiImage, 2, (0xFF & ~0x38) | 0x30);
-    f.map.setPartValue("Sel_ZR7415v2", f.map.images().copy(RegisterImages::GuiImage).data());
+    setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 2, (0xFF & ~0x38) | 0x30);
+    f.map.setPartValue("Sel_ZR7415v2",
+                       f.map.registerImages().copy(RegisterImages::GuiImage).data());
     QCOMPARE(combo->currentIndex(), -1);
     QCOMPARE(f.map.storePartValue("Sel_ZR7415v2"), 6u);
-    QCOMPARE(int(f.map.images().byte(RegisterImages::GuiImage, 2)), 0xF7);
+    QCOMPARE(int(f.map.registerImages().byte(RegisterImages::GuiImage, 2)), 0xF7);
 }
 
 void tst_fieldaccess::spinBoxClamps()
@@ -135,8 +138,8 @@ void tst_fieldaccess::spinBoxClamps()
     QCOMPARE(f.map.storePartValue("Ten_ZR7415v2"), 1023u);
     QCOMPARE(spin->value(), 1023);
     QCOMPARE(changed.count(), 1);
-    QCOMPARE(int(f.map.images().byte(RegisterImages::GuiImage, 0)), 0x03);
-    QCOMPARE(int(f.map.images().byte(RegisterImages::GuiImage, 1)), 0xFF);
+    QCOMPARE(int(f.map.registerImages().byte(RegisterImages::GuiImage, 0)), 0x03);
+    QCOMPARE(int(f.map.registerImages().byte(RegisterImages::GuiImage, 1)), 0xFF);
 
     auto *wide = f.bind<QSpinBox>("ZR_ChA_Flo_ZR7415v2_137_23");
     wide->setMaximum(2147483647);
@@ -147,12 +150,12 @@ void tst_fieldaccess::spinBoxClamps()
     // A negative value is 2^width or more as an unsigned number.
     spin->setMinimum(-100);
     spin->setValue(-1);
-    setImageByte(f.map.images(), RegisterImages::GuiImage, 0, 0);
-    setImageByte(f.map.images(), RegisterImages::GuiImage, 1, 0);
+    setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 0, 0);
+    setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 1, 0);
     QCOMPARE(f.map.storePartValue("Ten_ZR7415v2"), 1023u);
     QCOMPARE(spin->value(), 1023);
-    QCOMPARE(int(f.map.images().byte(RegisterImages::GuiImage, 0)), 0x03);
-    QCOMPARE(int(f.map.images().byte(RegisterImages::GuiImage, 1)), 0xFF);
+    QCOMPARE(int(f.map.registerImages().byte(RegisterImages::GuiImage, 0)), 0x03);
+    QCOMPARE(int(f.map.registerImages().byte(RegisterImages::GuiImage, 1)), 0xFF);
 }
 
 void tst_fieldaccess::spinBoxRangeClampIsStored()
@@ -162,10 +165,11 @@ void tst_fieldaccess::spinBoxRangeClampIsStored()
     spin->setRange(4, 255);
     spin->setValue(4);
     // outside the box's range, and the box already shows its end
-    setImageByte(f.map.images(), RegisterImages::GuiImage, 11, 2);
-    f.map.setPartValue("CDiv_ZR7415v2", f.map.images().copy(RegisterImages::GuiImage).data());
+    setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 11, 2);
+    f.map.setPartValue("CDiv_ZR7415v2",
+                       f.map.registerImages().copy(RegisterImages::GuiImage).data());
     QCOMPARE(spin->value(), 4);
-    QCOMPARE(int(f.map.images().byte(RegisterImages::GuiImage, 11)), 4);
+    QCOMPARE(int(f.map.registerImages().byte(RegisterImages::GuiImage, 11)), 4);
 }
 
 void tst_fieldaccess::doubleSpinTruncates()
@@ -175,9 +179,10 @@ void tst_fieldaccess::doubleSpinTruncates()
     spin->setRange(0, 1000);
     spin->setValue(7.9);
     QCOMPARE(f.map.storePartValue("Gain_ZR7415v2"), 7u);
-    QCOMPARE(int(f.map.images().byte(RegisterImages::GuiImage, 2)), 7);
-    setImageByte(f.map.images(), RegisterImages::GuiImage, 2, 200);
-    f.map.setPartValue("Gain_ZR7415v2", f.map.images().copy(RegisterImages::GuiImage).data());
+    QCOMPARE(int(f.map.registerImages().byte(RegisterImages::GuiImage, 2)), 7);
+    setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 2, 200);
+    f.map.setPartValue("Gain_ZR7415v2",
+                       f.map.registerImages().copy(RegisterImages::GuiImage).data());
     QCOMPARE(spin->value(), 200.0);
 }
 
@@ -204,8 +209,9 @@ void tst_fieldaccess::lamps()
     Fixture f;
     auto *lamp = f.bind<QLabel>(QStringLiteral("ZR_AOK_ZR7415v2_19_1") + (inverted ? "_I" : ""));
     lamp->setEnabled(enabled);
-    setImageByte(f.map.images(), RegisterImages::GuiImage, 2, uchar(bit << 4));
-    f.map.setPartValue("AOK_ZR7415v2", f.map.images().copy(RegisterImages::GuiImage).data());
+    setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 2, uchar(bit << 4));
+    f.map.setPartValue("AOK_ZR7415v2",
+                       f.map.registerImages().copy(RegisterImages::GuiImage).data());
     const QImage expected = QPixmap(picture).toImage();
     QVERIFY(!expected.isNull());
     QCOMPARE(lamp->pixmap(Qt::ReturnByValue).toImage(), expected);
@@ -216,11 +222,13 @@ void tst_fieldaccess::textDisplays()
     Fixture f;
     auto *label = f.bind<QLabel>("ZR_Three_ZR7415v2_5_3");
     auto *edit = f.bind<QLineEdit>("ZR_Temp_ZR7415v2_32_16");
-    setImageByte(f.map.images(), RegisterImages::GuiImage, 0, 0x05);
-    setImageByte(f.map.images(), RegisterImages::GuiImage, 4, 0x12);
-    setImageByte(f.map.images(), RegisterImages::GuiImage, 5, 0x34);
-    f.map.setPartValue("Three_ZR7415v2", f.map.images().copy(RegisterImages::GuiImage).data());
-    f.map.setPartValue("Temp_ZR7415v2", f.map.images().copy(RegisterImages::GuiImage).data());
+    setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 0, 0x05);
+    setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 4, 0x12);
+    setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 5, 0x34);
+    f.map.setPartValue("Three_ZR7415v2",
+                       f.map.registerImages().copy(RegisterImages::GuiImage).data());
+    f.map.setPartValue("Temp_ZR7415v2",
+                       f.map.registerImages().copy(RegisterImages::GuiImage).data());
     QCOMPARE(label->text(), QStringLiteral("5"));
     QCOMPARE(edit->text(), QStringLiteral("4660"));
     // Displays hold no input: storing them writes 0.
@@ -233,14 +241,15 @@ void tst_fieldaccess::storeAcrossRegisters()
     auto *spin = f.bind<QSpinBox>("ZR_ChA_Flo_ZR7415v2_137_23");
     spin->setMaximum(2147483647);
     // bit 7 belongs to another field
-    setImageByte(f.map.images(), RegisterImages::GuiImage, 17, 0x80);
+    setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 17, 0x80);
     spin->setValue(0x2ABCDE);
     f.map.storePartValue("ChA_Flo_ZR7415v2");
-    QCOMPARE(int(f.map.images().byte(RegisterImages::GuiImage, 17)), 0x80 | 0x2A);
-    QCOMPARE(int(f.map.images().byte(RegisterImages::GuiImage, 18)), 0xBC);
-    QCOMPARE(int(f.map.images().byte(RegisterImages::GuiImage, 19)), 0xDE);
+    QCOMPARE(int(f.map.registerImages().byte(RegisterImages::GuiImage, 17)), 0x80 | 0x2A);
+    QCOMPARE(int(f.map.registerImages().byte(RegisterImages::GuiImage, 18)), 0xBC);
+    QCOMPARE(int(f.map.registerImages().byte(RegisterImages::GuiImage, 19)), 0xDE);
     spin->setValue(0);
-    f.map.setPartValue("ChA_Flo_ZR7415v2", f.map.images().copy(RegisterImages::GuiImage).data());
+    f.map.setPartValue("ChA_Flo_ZR7415v2",
+                       f.map.registerImages().copy(RegisterImages::GuiImage).data());
     QCOMPARE(spin->value(), 0x2ABCDE);
 }
 
@@ -252,23 +261,23 @@ void tst_fieldaccess::storePieces()
     auto *spin = f.bind<QSpinBox>("ZR_S_ZR7415v2_10p40_2p3");
     spin->setMaximum(2147483647);
     // bits of other fields on either side
-    setImageByte(f.map.images(), RegisterImages::GuiImage, 1, 0x81);
-    setImageByte(f.map.images(), RegisterImages::GuiImage, 5, 0x11);
+    setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 1, 0x81);
+    setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 5, 0x11);
     spin->setValue(0x11);
     QCOMPARE(f.map.storePartValue("S_ZR7415v2"), 0x11u);
-    QCOMPARE(int(f.map.images().byte(RegisterImages::GuiImage, 1)), 0x81 | 0x20);
-    QCOMPARE(int(f.map.images().byte(RegisterImages::GuiImage, 5)), 0x11 | 0x20);
+    QCOMPARE(int(f.map.registerImages().byte(RegisterImages::GuiImage, 1)), 0x81 | 0x20);
+    QCOMPARE(int(f.map.registerImages().byte(RegisterImages::GuiImage, 5)), 0x11 | 0x20);
 
     spin->setValue(40); // five bits in all: shown and stored as 31
     QCOMPARE(f.map.storePartValue("S_ZR7415v2"), 31u);
     QCOMPARE(spin->value(), 31);
-    QCOMPARE(int(f.map.images().byte(RegisterImages::GuiImage, 1)), 0x81 | 0x30);
-    QCOMPARE(int(f.map.images().byte(RegisterImages::GuiImage, 5)), 0x11 | 0xE0);
+    QCOMPARE(int(f.map.registerImages().byte(RegisterImages::GuiImage, 1)), 0x81 | 0x30);
+    QCOMPARE(int(f.map.registerImages().byte(RegisterImages::GuiImage, 5)), 0x11 | 0xE0);
 
     // value 0b01 in the first piece, 0b100 in the second
-    setImageByte(f.map.images(), RegisterImages::GuiImage, 1, 0x10);
-    setImageByte(f.map.images(), RegisterImages::GuiImage, 5, 0x80);
-    f.map.setPartValue("S_ZR7415v2", f.map.images().copy(RegisterImages::GuiImage).data());
+    setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 1, 0x10);
+    setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 5, 0x80);
+    f.map.setPartValue("S_ZR7415v2", f.map.registerImages().copy(RegisterImages::GuiImage).data());
     QCOMPARE(spin->value(), 0x0C);
 }
 
@@ -307,7 +316,8 @@ void tst_fieldaccess::unknownFieldDoesNothing()
     Fixture f;
     QCOMPARE(f.map.getPartValue("Nope_ZR7415v2"), 0u);
     QCOMPARE(f.map.storePartValue("Nope_ZR7415v2"), 0u);
-    f.map.setPartValue("Nope_ZR7415v2", f.map.images().copy(RegisterImages::GuiImage).data());
+    f.map.setPartValue("Nope_ZR7415v2",
+                       f.map.registerImages().copy(RegisterImages::GuiImage).data());
     QVERIFY(f.map.fieldsByName().isEmpty());
 }
 
@@ -328,7 +338,7 @@ void tst_fieldaccess::fieldBeyondImagesIsIgnored()
     // Four registers, 0x5A each: a field that does not fit must neither write nor read past them.
     std::unique_ptr<mapshow> map(formAlone ? new mapshow
                                            : new mapshow(QStringLiteral("ZR7415v2"), 4));
-    fillImage(map->images(), RegisterImages::GuiImage, 0x5A);
+    fillImage(map->registerImages(), RegisterImages::GuiImage, 0x5A);
     QWidget page;
     auto *spin = new QSpinBox(&page);
     spin->setMaximum(255);
@@ -338,7 +348,7 @@ void tst_fieldaccess::fieldBeyondImagesIsIgnored()
 
     spin->setValue(0xFF);
     QCOMPARE(map->storePartValue(p->name), 0u);
-    map->setPartValue(p->name, map->images().copy(RegisterImages::GuiImage).data());
+    map->setPartValue(p->name, map->registerImages().copy(RegisterImages::GuiImage).data());
     QCOMPARE(spin->value(), 0xFF);
     const uint first = p->firstBits.constLast(), size = p->widths.constLast();
     QCOMPARE(map->getBrim(first, size), 0u);
@@ -351,23 +361,23 @@ void tst_fieldaccess::fieldBeyondImagesIsIgnored()
     map->setBrim(first, size, 0);
     if (notices)
         QCOMPARE(notices->count(), 0);
-    for (uint r = 0; r < map->images().count(); ++r)
-        QCOMPARE(int(map->images().byte(RegisterImages::GuiImage, r)), 0x5A);
+    for (uint r = 0; r < map->registerImages().count(); ++r)
+        QCOMPARE(int(map->registerImages().byte(RegisterImages::GuiImage, r)), 0x5A);
 }
 
 void tst_fieldaccess::brimChanged()
 {
     Fixture f;
-    setImageByte(f.map.images(), RegisterImages::GuiImage, 3, 0x0F);
-    setImageByte(f.map.images(), RegisterImages::IcImage, 3, 0x1F); // differs in bit 4 only
-    QVERIFY(!f.map.isBrimChanged(28, 4));                           // bits 3..0
-    QVERIFY(f.map.isBrimChanged(27, 5));                            // bits 4..0
+    setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 3, 0x0F);
+    setImageByte(f.map.registerImages(), RegisterImages::IcImage, 3, 0x1F); // differs in bit 4 only
+    QVERIFY(!f.map.isBrimChanged(28, 4));                                   // bits 3..0
+    QVERIFY(f.map.isBrimChanged(27, 5));                                    // bits 4..0
     QVERIFY(!f.map.isBrimChanged(27, 0));
     // Shown: setBrim announces each bit it changes, with its register's hexadecimal cell.
     f.map.show();
     QSignalSpy notices(f.map.findChild<QTableView *>()->model(), &QAbstractItemModel::dataChanged);
     f.map.setBrim(24, 8, 0xA5);
-    QCOMPARE(int(f.map.images().byte(RegisterImages::GuiImage, 3)), 0xA5);
+    QCOMPARE(int(f.map.registerImages().byte(RegisterImages::GuiImage, 3)), 0xA5);
     QCOMPARE(notices.count(), 2 * 4); // 0x0F -> 0xA5 flips bits 7, 5, 3, 1
     QSet<int> bitColumns;
     for (int i = 0; i < notices.count(); i += 2) {

@@ -238,7 +238,7 @@ public:
     void showImage()
     {
         for (const QString &name : map.fieldsByName().keys())
-            map.setPartValue(name, map.images().copy(RegisterImages::GuiImage).data());
+            map.setPartValue(name, map.registerImages().copy(RegisterImages::GuiImage).data());
     }
 };
 
@@ -630,22 +630,24 @@ void tst_statuspages::storesOnlyOwnBits()
     for (const QString &name : f.map.fieldsByName().keys())
         f.map.storePartValue(name);
     for (uint r = 0; r < f.map.regCount; ++r)
-        QVERIFY2(f.map.images().byte(RegisterImages::GuiImage, r) == (int(r) == reg ? expected : 0),
-                 qPrintable(QStringLiteral("register %1 holds 0x%2")
-                                .arg(r)
-                                .arg(f.map.images().byte(RegisterImages::GuiImage, r), 0, 16)));
+        QVERIFY2(
+            f.map.registerImages().byte(RegisterImages::GuiImage, r)
+                == (int(r) == reg ? expected : 0),
+            qPrintable(QStringLiteral("register %1 holds 0x%2")
+                           .arg(r)
+                           .arg(f.map.registerImages().byte(RegisterImages::GuiImage, r), 0, 16)));
 }
 
 void tst_statuspages::showsImage()
 {
     BoundPages f;
-    setImageByte(f.map.images(), RegisterImages::GuiImage, 111, 0x2D);
-    setImageByte(f.map.images(), RegisterImages::GuiImage, 110, 0xFF);
-    setImageByte(f.map.images(), RegisterImages::GuiImage, 287, 0xA5);
-    setImageByte(f.map.images(), RegisterImages::GuiImage, 263, 0x3C);
-    setImageByte(f.map.images(), RegisterImages::GuiImage, 285, 0xFF);
-    setImageByte(f.map.images(), RegisterImages::GuiImage, 278, 0x04);
-    setImageByte(f.map.images(), RegisterImages::GuiImage, 15, 0x11);
+    setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 111, 0x2D);
+    setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 110, 0xFF);
+    setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 287, 0xA5);
+    setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 263, 0x3C);
+    setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 285, 0xFF);
+    setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 278, 0x04);
+    setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 15, 0x11);
     f.showImage();
 
     QCOMPARE(f.control<QComboBox>("CFB_LVDS_CC_BUF")->currentText(), QStringLiteral("0.60 mA"));
@@ -677,7 +679,7 @@ void tst_statuspages::spinBoxClampsToField()
     upper->setValue(20);
     QCOMPARE(f.map.storePartValue("ChD_SAS_UB_1_ZR7415v2"), 15u);
     QCOMPARE(upper->value(), 15);
-    QCOMPARE(int(f.map.images().byte(RegisterImages::GuiImage, 263)), 0xF0);
+    QCOMPARE(int(f.map.registerImages().byte(RegisterImages::GuiImage, 263)), 0xF0);
 }
 
 void tst_statuspages::translation()

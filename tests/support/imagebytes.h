@@ -21,14 +21,12 @@ inline QVector<uchar> imageVector(const RegisterImages &images, RegisterImages::
     return images.copy(which).mid(0, count);
 }
 
-inline void setImageByte(RegisterImages &images, RegisterImages::Image which, uint reg,
-                         uchar value)
+inline void setImageByte(RegisterImages &images, RegisterImages::Image which, uint reg, uchar value)
 {
     images.storeRegisters(which, {{reg, value}});
 }
 
-inline void flipImageBits(RegisterImages &images, RegisterImages::Image which, uint reg,
-                          uchar mask)
+inline void flipImageBits(RegisterImages &images, RegisterImages::Image which, uint reg, uchar mask)
 {
     setImageByte(images, which, reg, uchar(images.byte(which, reg) ^ mask));
 }

@@ -89,7 +89,8 @@ void BoundPage::readOut(const QString &field, const QString &text)
 void BoundPage::showImage()
 {
     for (const auto &record : records)
-        map->setPartValue(record->name, map->images().copy(RegisterImages::GuiImage).data());
+        map->setPartValue(record->name,
+                          map->registerImages().copy(RegisterImages::GuiImage).data());
 }
 
 void BoundPage::storeControls()

@@ -44,9 +44,9 @@ Maps *maps = nullptr;
 void fillImages(mapshow *map, uint8_t seed)
 {
     for (quint32 r = 0; r < map->regCount; ++r) {
-        setImageByte(map->images(), RegisterImages::GuiImage, r, uint8_t(seed + r));
-        setImageByte(map->images(), RegisterImages::IcImage, r, uint8_t(seed ^ r ^ 0x5A));
-        setImageByte(map->images(), RegisterImages::CfgImage, r, uint8_t(seed * 3 + r));
+        setImageByte(map->registerImages(), RegisterImages::GuiImage, r, uint8_t(seed + r));
+        setImageByte(map->registerImages(), RegisterImages::IcImage, r, uint8_t(seed ^ r ^ 0x5A));
+        setImageByte(map->registerImages(), RegisterImages::CfgImage, r, uint8_t(seed * 3 + r));
     }
 }
 
@@ -60,11 +60,11 @@ void checkGuiLoad(const GuiLoad &load, mapshow *map, uint8_t seed)
         const bool named = table.contains(r);
         const uint8_t gui = named ? table.value(r) : uint8_t(seed + r);
         const uint8_t cfg = named ? table.value(r) : 0;
-        if (map->images().byte(RegisterImages::GuiImage, r) != gui)
+        if (map->registerImages().byte(RegisterImages::GuiImage, r) != gui)
             fail("GUI byte", int(r));
-        if (map->images().byte(RegisterImages::CfgImage, r) != cfg)
+        if (map->registerImages().byte(RegisterImages::CfgImage, r) != cfg)
             fail("file byte", int(r));
-        if (map->images().byte(RegisterImages::IcImage, r) != uint8_t(seed ^ r ^ 0x5A))
+        if (map->registerImages().byte(RegisterImages::IcImage, r) != uint8_t(seed ^ r ^ 0x5A))
             fail("chip byte touched", int(r));
     }
 }
@@ -72,9 +72,9 @@ void checkGuiLoad(const GuiLoad &load, mapshow *map, uint8_t seed)
 void checkUntouched(mapshow *map, uint8_t seed)
 {
     for (quint32 r = 0; r < map->regCount; ++r)
-        if (map->images().byte(RegisterImages::GuiImage, r) != uint8_t(seed + r)
-            || map->images().byte(RegisterImages::IcImage, r) != uint8_t(seed ^ r ^ 0x5A)
-            || map->images().byte(RegisterImages::CfgImage, r) != uint8_t(seed * 3 + r))
+        if (map->registerImages().byte(RegisterImages::GuiImage, r) != uint8_t(seed + r)
+            || map->registerImages().byte(RegisterImages::IcImage, r) != uint8_t(seed ^ r ^ 0x5A)
+            || map->registerImages().byte(RegisterImages::CfgImage, r) != uint8_t(seed * 3 + r))
             fail("image changed by a refused load", int(r));
 }
 

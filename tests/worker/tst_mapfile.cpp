@@ -390,22 +390,22 @@ void tst_mapfile::readersPollStop()
 void tst_mapfile::applyKeepsUnnamedGuiBytes()
 {
     for (int r = 0; r < 291; ++r) {
-        setImageByte(map->images(), RegisterImages::GuiImage, r, uchar(r));
-        setImageByte(map->images(), RegisterImages::IcImage, r, uchar(0x55));
-        setImageByte(map->images(), RegisterImages::CfgImage, r, uchar(0xEE));
+        setImageByte(map->registerImages(), RegisterImages::GuiImage, r, uchar(r));
+        setImageByte(map->registerImages(), RegisterImages::IcImage, r, uchar(0x55));
+        setImageByte(map->registerImages(), RegisterImages::CfgImage, r, uchar(0xEE));
     }
     GuiLoad load;
     load.tables.insert(map->mapName, Table{{0, 0xA0}, {290, 0xA1}});
     applyGuiLoad(load, maps);
     for (int r = 0; r < 291; ++r) {
         const bool named = r == 0 || r == 290;
-        QCOMPARE(map->images().byte(RegisterImages::GuiImage, r), uchar(r == 0     ? 0xA0
-                                                                        : r == 290 ? 0xA1
-                                                                                   : r));
-        QCOMPARE(map->images().byte(RegisterImages::CfgImage, r), uchar(r == 0  ? 0xA0
-                                                                        : named ? 0xA1
-                                                                                : 0));
-        QCOMPARE(map->images().byte(RegisterImages::IcImage, r), uchar(0x55));
+        QCOMPARE(map->registerImages().byte(RegisterImages::GuiImage, r), uchar(r == 0     ? 0xA0
+                                                                                : r == 290 ? 0xA1
+                                                                                           : r));
+        QCOMPARE(map->registerImages().byte(RegisterImages::CfgImage, r), uchar(r == 0  ? 0xA0
+                                                                                : named ? 0xA1
+                                                                                        : 0));
+        QCOMPARE(map->registerImages().byte(RegisterImages::IcImage, r), uchar(0x55));
     }
 }
 
