@@ -15,8 +15,11 @@
 JobRunner::JobRunner(const JobWindow &window) : window(window)
 {
     repeatTimer.setSingleShot(true);
-    QObject::connect(&repeatTimer, &QTimer::timeout, &repeatTimer,
-                     [this] { this->window.readAgain(); });
+    QObject::connect(&repeatTimer, &QTimer::timeout, &repeatTimer, [this] {
+        // Only between jobs: the repeated read neither starts beside a job nor stops one.
+        if (!awaitingResult)
+            this->window.readAgain();
+    });
 }
 
 mapshow *JobRunner::firstMapWindow() const
@@ -34,8 +37,19 @@ bool JobRunner::requestStop()
     return true;
 }
 
-void JobRunner::startJob(int mode, const QString &path)
+void JobRunner::cancelRepeat()
 {
+    if (!repeatTimer.isActive())
+        return;
+    repeatTimer.stop();
+    window.repeatAction->setChecked(false);
+}
+
+bool JobRunner::startJob(int mode, const QString &path)
+{
+    // One job at a time, also for a caller that waited in a dialog while another job started.
+    if (awaitingResult)
+        return false;
     // A pending repeated read must not break into a job the user started.
     repeatTimer.stop();
     window.progressBar->setValue(0);
@@ -55,6 +69,7 @@ void JobRunner::startJob(int mode, const QString &path)
     window.takeResult(job);
     QObject::connect(job, &QThread::finished, job, &QObject::deleteLater);
     job->launch();
+    return true;
 }
 
 void JobRunner::forgetJob()
@@ -110,14 +125,15 @@ void JobRunner::complete(clerk *job, const QString &result)
 
     mapshow *map = firstMapWindow();
     const int mode = job ? int(job->mode) : 0;
+    bool readAgain = false;
     if (map && (mode == ICGUI || mode == FILEGUI)) {
         map->showAllFields();
         map->resetTable();
         window.mainWindow->repaint();
         if (window.serviceWindow->flag(QStringLiteral("RepeatRead")) == 0) {
             window.repeatAction->setChecked(false);
-        } else if (window.repeatAction->isChecked()) {
-            repeatTimer.start(window.serviceWindow->flag(QStringLiteral("AutoPause")) * 1000);
+        } else {
+            readAgain = window.repeatAction->isChecked();
         }
     }
     // Only the controls that changed ran their rules above; after a load every read-out must
@@ -132,6 +148,10 @@ void JobRunner::complete(clerk *job, const QString &result)
         map->resetTable();
     window.progressEntry->setVisible(false);
     forgetJob();
+    // Only now: an event loop that a rule's box ran above must not end the pause while this
+    // job still counts as under way.
+    if (readAgain)
+        repeatTimer.start(window.serviceWindow->flag(QStringLiteral("AutoPause")) * 1000);
 }
 
 void JobRunner::markStatusDisplays()

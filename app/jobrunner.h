@@ -50,7 +50,11 @@ public:
 
     // The one-job rule: true when a job is under way; it is then asked to stop.
     bool requestStop();
-    void startJob(int mode, const QString &path);
+    // Ends the repeated reading when a read waits for its pause, and unchecks its action so
+    // that it no longer claims to repeat. For the actions that may wait in a dialog first.
+    void cancelRepeat();
+    // Starts nothing and returns false while a job is under way, whoever asks.
+    bool startJob(int mode, const QString &path);
     // Handles the result of `job` (null when it has gone): the empty text is success.
     void complete(clerk *job, const QString &result);
     // Stops a running job and the service window's panel transfer, waits for both and drops

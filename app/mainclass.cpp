@@ -6,10 +6,8 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
@@ -42,19 +40,6 @@ namespace {
 
 const QString TitleLiteral = QStringLiteral("ZR7415(v2/v3) KP 1.0.3");
 const QString DefaultMapFile = QStringLiteral("default.hex");
-const QString MapFileSuffix = QStringLiteral(".hex");
-
-// The name a save writes: `chosen` with ".hex" added when its file name has no suffix, as the
-// save dialogs of the desktop the forms were made for add the filter's suffix.
-QString withMapSuffix(const QString &chosen)
-{
-    // Only the last part of the path: a directory "maps.v2" gives the file no suffix.
-    const int slash =
-        qMax(chosen.lastIndexOf(QLatin1Char('/')), chosen.lastIndexOf(QLatin1Char('\\')));
-    if (chosen.midRef(slash + 1).contains(QLatin1Char('.')))
-        return chosen;
-    return chosen + MapFileSuffix;
-}
 
 } // namespace
 
@@ -306,29 +291,16 @@ QString MainClass::chooseOpenFile(const QString &caption)
 
 QString MainClass::chooseSaveFile(const QString &caption)
 {
-    // The replace question comes after the suffix is added, for the name that is written.
-    return QFileDialog::getSaveFileName(this, caption, dialogDir, tr("Map files (*.hex)"), nullptr,
-                                        QFileDialog::DontConfirmOverwrite);
-}
-
-QString MainClass::saveFileName(const QString &caption)
-{
-    const QString chosen = chooseSaveFile(caption);
-    if (chosen.isEmpty())
+    // The toolkit's own dialog on every desktop: it adds the suffix before it asks whether to
+    // replace the file, so the question is for the name that is written, and "No" returns to
+    // it. A platform's own dialog may ask for the name as typed.
+    QFileDialog dialog(this, caption, dialogDir, tr("Map files (*.hex)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setDefaultSuffix(QStringLiteral("hex"));
+    if (dialog.exec() != QDialog::Accepted)
         return QString();
-    const QString path = withMapSuffix(chosen);
-    if (QFileInfo::exists(path)) {
-        QMessageBox box(this);
-        box.setIcon(QMessageBox::Warning);
-        box.setWindowTitle(caption);
-        box.setText(
-            tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName()));
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box.setDefaultButton(QMessageBox::No);
-        if (box.exec() != QMessageBox::Yes)
-            return QString();
-    }
-    return path;
+    return dialog.selectedFiles().value(0);
 }
 
 QString MainClass::normalisePathAndSetLastDir(const QString &chosen)
@@ -351,7 +323,9 @@ void MainClass::on_action_GUIFILE_triggered()
 {
     if (jobs->requestStop())
         return;
-    const QString chosen = saveFileName(tr("Save .hex"));
+    // A dialog may stay open for longer than the pause: no read may start behind it.
+    jobs->cancelRepeat();
+    const QString chosen = chooseSaveFile(tr("Save .hex"));
     if (chosen.isEmpty())
         return;
     jobs->startJob(GUIFILE, normalisePathAndSetLastDir(chosen));
@@ -371,12 +345,13 @@ void MainClass::startFileLoad(int mode)
 {
     if (jobs->requestStop())
         return;
+    jobs->cancelRepeat();
     const QString chosen = chooseOpenFile(tr("Open .hex"));
     if (chosen.isEmpty())
         return;
     const QString path = normalisePathAndSetLastDir(chosen);
-    jobs->startJob(mode, path);
-    setWindowTitle(TitleLiteral + path);
+    if (jobs->startJob(mode, path))
+        setWindowTitle(TitleLiteral + path);
 }
 
 void MainClass::on_action_GUIIC_triggered()
@@ -400,10 +375,11 @@ void MainClass::on_action_ICGUI_triggered()
 
 void MainClass::on_Button_ICFILE_clicked()
 {
-    const QString chosen = saveFileName(tr("Open file"));
-    if (chosen.isEmpty())
-        return;
     if (jobs->requestStop())
+        return;
+    jobs->cancelRepeat();
+    const QString chosen = chooseSaveFile(tr("Open file"));
+    if (chosen.isEmpty())
         return;
     jobs->startJob(ICFILE, normalisePathAndSetLastDir(chosen));
 }

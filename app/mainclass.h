@@ -75,13 +75,16 @@ private slots:
     void on_action_FILEIC_triggered();
     void on_action_GUIIC_triggered();
     void on_action_ICGUI_triggered();
+    // Kept, but unreached: Button_ICFILE is on the service form, so nothing connects or calls it.
     void on_Button_ICFILE_clicked();
     void Button_open_window_clicked();
     void slotMapWindow();
     void error_message(QString m);
 
 protected:
-    // The file dialogs; tests answer them by overriding. An empty name means cancelled.
+    // The file dialogs; tests answer them by overriding. An empty name means cancelled. The
+    // save dialog adds ".hex" to a name without suffix and, when that file exists, replaces it
+    // only if the user agrees there; "No" goes back to the dialog.
     virtual QString chooseOpenFile(const QString &caption);
     virtual QString chooseSaveFile(const QString &caption);
 
@@ -99,9 +102,6 @@ private:
 
     // The two jobs that read a file chosen in the open dialog.
     void startFileLoad(int mode);
-    // The save dialog's name with its suffix; when that file exists, only if the user agrees to
-    // replace it. Empty when cancelled.
-    QString saveFileName(const QString &caption);
     // Backslashes become "/", lastDir() the path's directory; returns the normalised path.
     QString normalisePathAndSetLastDir(const QString &chosen);
     static void toggle(QWidget *window);

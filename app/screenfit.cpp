@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QtMath>
 #include <QVector>
 #include <QWindow>
 
@@ -30,7 +32,17 @@ QMargins frameMargins(const QWidget *window)
     return QMargins();
 }
 
-void boundToScreen(QWidget *window)
+const char *const FitPending = "zrFitPending";
+const char *const FitArea = "zrFitArea";
+const char *const FitWanted = "zrFitWanted";
+const char *const FitGiven = "zrFitGiven";
+const char *const FitFramed = "zrFitFramed";
+
+// Keeps the window, its frame included, inside the available area of its screen: a window
+// larger than the room there is bounded to it, and the scroll bar that this brings along one
+// axis widens it along the other where the room allows, so that one bar does not bring both.
+// `wanted` is the size the window asks for.
+void boundToScreen(QWidget *window, QSize wanted)
 {
     const QScreen *screen = window->screen();
     if (!screen)
@@ -38,14 +50,45 @@ void boundToScreen(QWidget *window)
     const QRect area = screen->availableGeometry();
     const QMargins frame = frameMargins(window);
     const QSize room = area.marginsRemoved(frame).size();
-    if (window->width() <= room.width() && window->height() <= room.height())
+    window->setProperty(FitWanted, wanted);
+    QSize size = wanted.boundedTo(room);
+    if (const auto *scroll =
+            qobject_cast<const QScrollArea *>(window->property(FitArea).value<QObject *>())) {
+        if (size.height() < wanted.height())
+            size.setWidth(qMin(room.width(),
+                               wanted.width() + scroll->verticalScrollBar()->sizeHint().width()));
+        if (size.width() < wanted.width())
+            size.setHeight(
+                qMin(room.height(),
+                     wanted.height() + scroll->horizontalScrollBar()->sizeHint().height()));
+    }
+    // a window that the form limits to its content's size grows by the bar as well
+    window->setMaximumSize(window->maximumSize().expandedTo(size));
+    window->setProperty(FitGiven, size);
+    if (size == window->size())
         return;
-    const QSize size = window->size().boundedTo(room);
     window->resize(size);
+    if (size == wanted)
+        return;
     // the whole frame inside the area
     const QSize outer = size.grownBy(frame);
     window->move(qBound(area.left(), window->x(), area.right() + 1 - outer.width()),
                  qBound(area.top(), window->y(), area.bottom() + 1 - outer.height()));
+}
+
+// The size the window asks for as it is shown: the one it had when it was last bounded,
+// unless it has been resized since. At a fractional scale a window manager may give a window
+// whole steps of device pixels only, a logical pixel less than asked for (and its content
+// would scroll): at the first show the window asks for that pixel more.
+QSize wantedSize(const QWidget *window, bool first)
+{
+    if (first) {
+        const qreal ratio = window->devicePixelRatioF();
+        return ratio == qFloor(ratio) ? window->size() : window->size() + QSize(1, 1);
+    }
+    if (window->size() == window->property(FitGiven).toSize())
+        return window->property(FitWanted).toSize();
+    return window->size();
 }
 
 // The widgets laid out by `layout` and its child layouts.
@@ -181,14 +224,13 @@ void wrapInScrollArea(QWidget *window)
         else
             form->addWidget(area);
     }
+    window->setProperty(FitArea, QVariant::fromValue<QObject *>(area));
     // the scroll area's widget shows the window's background, as the form did
     area->widget()->setAutoFillBackground(false);
     // the window's least size is now the scroll area's
     form->activate();
     window->resize(opening);
 }
-
-const char *const FitPending = "zrFitPending";
 
 // Wraps each window it watches as the window is first shown, and bounds it to its screen
 // each time it is shown. Windows that are never shown cost nothing.
@@ -200,13 +242,33 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Show && watched->isWidgetType()) {
-            auto *window = static_cast<QWidget *>(watched);
-            if (window->property(FitPending).toBool()) {
+        if (!watched->isWidgetType())
+            return false;
+        auto *window = static_cast<QWidget *>(watched);
+        switch (event->type()) {
+        case QEvent::Show: {
+            const bool first = window->property(FitPending).toBool();
+            if (first) {
                 window->setProperty(FitPending, false);
                 wrapInScrollArea(window);
             }
-            boundToScreen(window);
+            // a window manager frames the window only after this: until then the fit
+            // reckons with the frame of another window, or none
+            window->setProperty(FitFramed, false);
+            boundToScreen(window, wantedSize(window, first));
+            break;
+        }
+        case QEvent::Move:
+        case QEvent::Resize:
+            // the window manager has framed the window: fit again with its own frame
+            if (!window->property(FitFramed).toBool() && window->isVisible()
+                && window->windowHandle() && !window->windowHandle()->frameMargins().isNull()) {
+                window->setProperty(FitFramed, true);
+                boundToScreen(window, window->property(FitWanted).toSize());
+            }
+            break;
+        default:
+            break;
         }
         return false;
     }

@@ -8,6 +8,9 @@ class QWidget;
 // bars only for what does not fit; the content keeps at least the size it has when the window
 // opens with room to spare, so no control is squashed and everything is reachable by
 // scrolling. With room to spare the window opens at that size, as without the scroll area.
+// The window is kept inside the area with its frame: under a window manager it is fitted again
+// once the manager has framed it. A bar that scrolls along one axis widens the window along
+// the other where there is room, so that it brings no second bar.
 //
 // Call when the window's form is built, before its first show; the content moves into the
 // scroll area as the window is first shown (polished and laid out), so a window never shown

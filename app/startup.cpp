@@ -4,6 +4,7 @@
 
 #include "programfont.h"
 #include "toolbarstyle.h"
+#include "wheelguard.h"
 
 void prepareApplication()
 {
@@ -17,4 +18,5 @@ void setUpApplication(QApplication &app)
 {
     app.setStyle(new ToolBarGradientStyle);
     setProgramFont(app);
+    guardWheel(app);
 }

@@ -12,7 +12,8 @@ class QApplication;
 // ratio. Environment settings of the toolkit (QT_SCALE_FACTOR, QT_SCREEN_SCALE_FACTORS, ...)
 // still apply on top.
 void prepareApplication();
-// After: the program's style and font. GUI thread, before any window exists.
+// After: the program's style and font, and the wheel kept from values the user scrolls past
+// (guardWheel). GUI thread, before any window exists.
 void setUpApplication(QApplication &app);
 
 #endif

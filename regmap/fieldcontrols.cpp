@@ -166,10 +166,8 @@ void FieldControls::showHeldWhereItDiffers(const QString &name)
     const part *record = fields.value(name);
     if (!record)
         return;
-    uint held = images.field(RegisterImages::GuiImage, *record);
-    if (record->inverted)
-        held = held == 0 ? 1 : 0;
-    if (read(name) != held)
+    // read() gives an inverted control's value as the image holds it: compare as the image.
+    if (read(name) != images.field(RegisterImages::GuiImage, *record))
         show(name, RegisterImages::GuiImage); // runs the field's rules if it changes
 }
 

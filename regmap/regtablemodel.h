@@ -12,6 +12,7 @@
 // takeSnapshot.
 //
 // Threads: GUI thread; the images may be written meanwhile by a job, through RegisterImages.
+// Kept, but nothing in the program creates one.
 class RegTableModel : public QAbstractTableModel
 {
     Q_OBJECT

@@ -18,6 +18,7 @@ class QWidget;
 // owning field anew in its control (fieldEdited, which the map window connects).
 //
 // Threads: GUI thread only. Reads and writes the images through the map's RegisterImages.
+// Kept, but no window shows one: mapshow sets its view choice to the bit table before reading it.
 class TableNamedModel : public QAbstractTableModel
 {
     Q_OBJECT

@@ -9,6 +9,7 @@ packages=(
   libusb-1.0-0-dev
   umockdev libumockdev-dev libglib2.0-dev
   xvfb xauth fonts-dejavu-core
+  openbox x11-utils  # tools/with-xvfb.sh --wm: a window manager, and xprop to see it run
   fonts-dejavu-extra  # DejaVu Sans Condensed, the program's font
   gcc-arm-none-eabi qemu-system-arm python3
   clang-format  # tools/check-format.sh, run by the test command

@@ -1,9 +1,16 @@
 #!/usr/bin/env bash
-# Runs a command on a virtual X screen of its own, without window manager:
-#   with-xvfb.sh WIDTHxHEIGHT DPI COMMAND [ARGS...]
+# Runs a command on a virtual X screen of its own, by default without window manager:
+#   with-xvfb.sh [--wm] WIDTHxHEIGHT DPI COMMAND [ARGS...]
 # DPI is the screen's and the toolkit's font DPI (QT_FONT_DPI, as a scaled desktop's Xft.dpi
-# sets it). The command's exit status is the script's; the X server ends with it.
+# sets it). --wm starts the window manager openbox on the screen and runs the command once it
+# manages the screen, so that windows get frames and title bars as on a desktop. The command's
+# exit status is the script's; the X server and the window manager end with it.
 set -euo pipefail
+wm=
+if [ "${1:-}" = --wm ]; then
+  wm=openbox
+  shift
+fi
 size=$1
 dpi=$2
 shift 2
@@ -12,7 +19,12 @@ mkfifo "$work/display"
 Xvfb -displayfd 3 -screen 0 "${size}x24" -dpi "$dpi" -nolisten tcp 3>"$work/display" \
   >"$work/log" 2>&1 &
 server=$!
+manager=
 cleanup() {
+  if [ -n "$manager" ]; then
+    kill "$manager" 2>/dev/null || true
+    wait "$manager" 2>/dev/null || true
+  fi
   kill "$server" 2>/dev/null || true
   wait "$server" 2>/dev/null || true
   rm -rf "$work"
@@ -25,6 +37,28 @@ if [ -z "$display" ]; then
   cat "$work/log" >&2
   exit 1
 fi
+export DISPLAY=":$display"
+if [ -n "$wm" ]; then
+  # its own configuration directories: nothing of the user's desktop applies
+  XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" \
+    openbox --sm-disable >"$work/wm.log" 2>&1 &
+  manager=$!
+  # a window manager announces itself on the root window once it manages the screen
+  for _ in $(seq 200); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    if ! kill -0 "$manager" 2>/dev/null; then
+      echo "with-xvfb.sh: openbox ended:" >&2
+      cat "$work/wm.log" >&2
+      exit 1
+    fi
+    sleep 0.05
+  done
+  if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+    echo "with-xvfb.sh: openbox did not take the screen:" >&2
+    cat "$work/wm.log" >&2
+    exit 1
+  fi
+fi
 status=0
-DISPLAY=":$display" QT_QPA_PLATFORM=xcb QT_FONT_DPI="$dpi" "$@" || status=$?
+QT_QPA_PLATFORM=xcb QT_FONT_DPI="$dpi" "$@" || status=$?
 exit "$status"

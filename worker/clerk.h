@@ -11,6 +11,7 @@ class mapshow;
 class service_block;
 
 // The job a clerk runs (clerk::mode).
+// Kept, but nothing starts REGREAD or REGWRITE: the service window moves one register itself.
 enum TransferMode : int
 {
     ICGUI = 1,    // chip to GUI image (and chip image)
@@ -81,6 +82,7 @@ private:
 
     void icToGui();
     void guiToIc();
+    // The REGREAD and REGWRITE jobs, which nothing in the program starts.
     void readOneRegister();
     void writeOneRegister();
     void fileToIc();

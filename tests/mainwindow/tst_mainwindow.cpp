@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -927,46 +928,116 @@ void tst_mainwindow::saveNameGetsMapSuffix_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("existing"); // a file there before the save, or none
     QTest::addColumn<int>("answer");       // to the replace question
+    QTest::addColumn<QString>("retyped");  // typed when the dialog is still open; none: cancel
     QTest::addColumn<QString>("written");  // empty: nothing saved
     QTest::addColumn<QString>("question"); // empty: none asked
 
     const QString gui = "on_action_GUIFILE_triggered";
+    const QString chip = "on_Button_ICFILE_clicked";
     const QString none;
     const int no = QMessageBox::No;
     const int yes = QMessageBox::Yes;
     const QString replace = "saved1.hex already exists.\nDo you want to replace it?";
-    QTest::newRow("no suffix") << gui << "saved1" << none << no << "saved1.hex" << none;
-    QTest::newRow("the map suffix") << gui << "saved1.hex" << none << no << "saved1.hex" << none;
-    QTest::newRow("another suffix") << gui << "saved1.txt" << none << no << "saved1.txt" << none;
-    QTest::newRow("a dotted directory")
-        << gui << "maps.v2/saved1" << none << no << "maps.v2/saved1.hex" << none;
+    QTest::newRow("no suffix") << gui << "saved1" << none << no << none << "saved1.hex" << none;
+    QTest::newRow("the map suffix")
+        << gui << "saved1.hex" << none << no << none << "saved1.hex" << none;
+    QTest::newRow("another suffix")
+        << gui << "saved1.txt" << none << no << none << "saved1.txt" << none;
+    QTest::newRow("a bare dot") << gui << "saved1." << none << no << none << "saved1." << none;
+    // the dialog's rule: a dot anywhere in what is typed counts as a suffix
+    QTest::newRow("a dotted directory typed")
+        << gui << "maps.v2/saved1" << none << no << none << "maps.v2/saved1" << none;
     // the question is for the name that is written, not for the typed one
     QTest::newRow("typed name exists") << gui << "saved1"
-                                       << "saved1" << no << "saved1.hex" << none;
-    QTest::newRow("full name exists, replaced") << gui << "saved1"
-                                                << "saved1.hex" << yes << "saved1.hex" << replace;
-    QTest::newRow("full name exists, kept") << gui << "saved1"
-                                            << "saved1.hex" << no << QString() << replace;
-    QTest::newRow("chip to file, no suffix") << "on_Button_ICFILE_clicked"
-                                             << "saved1" << none << no << "saved1.hex" << none;
-    QTest::newRow("chip to file, full name exists, kept")
-        << "on_Button_ICFILE_clicked"
-        << "saved1"
-        << "saved1.hex" << no << QString() << replace;
+                                       << "saved1" << no << none << "saved1.hex" << none;
+    QTest::newRow("full name exists, replaced")
+        << gui << "saved1"
+        << "saved1.hex" << yes << none << "saved1.hex" << replace;
+    QTest::newRow("full name exists, another name") << gui << "saved1"
+                                                    << "saved1.hex" << no << "saved2"
+                                                    << "saved2.hex" << replace;
+    QTest::newRow("full name exists, cancelled")
+        << gui << "saved1"
+        << "saved1.hex" << no << none << QString() << replace;
+    QTest::newRow("another suffix exists, cancelled")
+        << gui << "saved1.txt"
+        << "saved1.txt" << no << none << QString()
+        << "saved1.txt already exists.\nDo you want to replace it?";
+    QTest::newRow("chip to file, no suffix")
+        << chip << "saved1" << none << no << none << "saved1.hex" << none;
+    QTest::newRow("chip to file, full name exists, another name") << chip << "saved1"
+                                                                  << "saved1.hex" << no << "saved2"
+                                                                  << "saved2.hex" << replace;
+    QTest::newRow("chip to file, full name exists, cancelled")
+        << chip << "saved1"
+        << "saved1.hex" << no << none << QString() << replace;
 }
 
-// The save dialogs as the desktop the forms were made for has them: a name without suffix is
-// saved with ".hex", so that the open dialogs' filter shows it, and an existing file of that
-// name is replaced only when the user agrees.
+namespace {
+
+// What a test saw of the save dialog it answered.
+struct SaveDialogRun
+{
+    QString caption;
+    QString directory;
+    QStringList filters;
+    bool stayedOpen = false; // after the first name was accepted
+};
+
+// Answers the next save dialog as a user does: types `name` into its name field and presses
+// Return; when the dialog is still open after that, types `retyped` likewise, or cancels when
+// that is empty. Call right before the code that opens the dialog.
+void answerSaveDialog(const QString &name, const QString &retyped, SaveDialogRun *run)
+{
+    QTimer::singleShot(0, [name, retyped, run] {
+        QFileDialog *dialog = nullptr;
+        const bool open = QTest::qWaitFor([&dialog] {
+            dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            return dialog != nullptr;
+        });
+        if (!open)
+            return;
+        run->caption = dialog->windowTitle();
+        run->directory = dialog->directory().absolutePath();
+        run->filters = dialog->nameFilters();
+        auto *field = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        // typed into the focused field, as the dialog then follows the name in its file list;
+        // offscreen no window manager gives the dialog back its activation after a question
+        const auto type = [dialog, field](const QString &text) {
+            dialog->activateWindow();
+            if (!QTest::qWaitForWindowActive(dialog))
+                return false;
+            field->setFocus(Qt::OtherFocusReason);
+            field->setText(text);
+            QTest::keyClick(field, Qt::Key_Return);
+            return true;
+        };
+        if (field && type(name) && dialog->isVisible()) {
+            run->stayedOpen = true;
+            if (!retyped.isEmpty())
+                type(retyped);
+        }
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+}
+
+} // namespace
+
+// The save dialogs: a name without suffix is saved with ".hex", so that the open dialogs'
+// filter shows it; an existing file of that name is replaced only when the user agrees in the
+// dialog, and "No" returns to the dialog.
 void tst_mainwindow::saveNameGetsMapSuffix()
 {
     QFETCH(QString, slot);
     QFETCH(QString, typed);
     QFETCH(QString, existing);
     QFETCH(int, answer);
+    QFETCH(QString, retyped);
     QFETCH(QString, written);
     QFETCH(QString, question);
     useShared();
+    QVERIFY(waitIdle(*w)); // a failed row may leave its job
     QVERIFY(QDir().mkpath("maps.v2"));
     const QByteArray before = "keep me\n";
     if (!existing.isEmpty()) {
@@ -976,13 +1047,25 @@ void tst_mainwindow::saveNameGetsMapSuffix()
     }
     boxes.reset(); // one closer at a time answers
     boxes = std::make_unique<MessageBoxCloser>(QMessageBox::StandardButton(answer));
-    const QString dirBefore = w->lastDir();
-    w->answer = QDir::current().filePath(typed);
+    // The dialog starts where the last chosen file was: a save in the working directory.
+    const QString start = QDir::currentPath() + "/";
+    w->answer = start + "start.hex";
+    w->form().action_GUIFILE->trigger();
+    QVERIFY(waitIdle(*w));
+    QCOMPARE(w->lastDir(), start);
+    w->realSaveDialog = true;
+    SaveDialogRun run;
+    answerSaveDialog(typed, retyped, &run);
     QVERIFY(QMetaObject::invokeMethod(w, slot.toLatin1().constData()));
+    w->realSaveDialog = false;
+    QCOMPARE(run.caption, slot == "on_action_GUIFILE_triggered" ? "Save .hex" : "Open file");
+    QCOMPARE(run.directory, QDir::currentPath());
+    QCOMPARE(run.filters, QStringList{"Map files (*.hex)"});
+    QCOMPARE(run.stayedOpen, !question.isEmpty() && answer == QMessageBox::No);
     QCOMPARE(boxes->texts(), question.isEmpty() ? QStringList() : QStringList{question});
     if (written.isEmpty()) {
         QVERIFY(!w->jobRunning());
-        QCOMPARE(w->lastDir(), dirBefore);
+        QCOMPARE(w->lastDir(), start);
     } else {
         QVERIFY(w->currentJob());
         QCOMPARE(w->currentJob()->filePath, QDir::current().filePath(written));

@@ -13,6 +13,7 @@
 #include <QToolBar>
 #include <QTranslator>
 
+#include "boardrecord.h"
 #include "imagebytes.h"
 #include "boardwindow.h"
 #include "clerk.h"
@@ -79,6 +80,8 @@ private slots:
     void secondTriggerInterrupts();
     void repeatedReading();
     void pauseOfRepeatedReading();
+    void oneJobBehindDialog_data();
+    void oneJobBehindDialog();
     void functionKeysInPageWindow();
     void closingStopsRunningJob();
 
@@ -114,8 +117,9 @@ void tst_transfers::initTestCase()
 // as building it is most of a case's cost under the sanitizers.
 void tst_transfers::init()
 {
-    static const QStringList sharing{"failures", "secondTriggerInterrupts", "repeatedReading",
-                                     "pauseOfRepeatedReading", "closingStopsRunningJob"};
+    static const QStringList sharing{"failures",           "secondTriggerInterrupts",
+                                     "repeatedReading",    "pauseOfRepeatedReading",
+                                     "oneJobBehindDialog", "closingStopsRunningJob"};
     board = &bench->addBoard();
     const bool shared = sharing.contains(QString::fromLatin1(QTest::currentTestFunction()));
     if (window && shared) {
@@ -123,6 +127,7 @@ void tst_transfers::init()
             bench->setFlagControl(qPrintable(QStringLiteral("flag_") + it.key()), it.value());
         window->form().action_ICGUI->setChecked(false);
         window->answer.clear();
+        window->whileOpen = nullptr;
         window->openCaptions.clear();
         window->saveCaptions.clear();
         boxes->clear();
@@ -437,6 +442,7 @@ void tst_transfers::secondTriggerInterrupts_data()
     QTest::newRow("F11 again") << "action_ICGUI";
     QTest::newRow("another action") << "action_GUIIC";
     QTest::newRow("default load") << "action_load_default";
+    QTest::newRow("chip to file") << "on_Button_ICFILE_clicked";
 }
 
 void tst_transfers::secondTriggerInterrupts()
@@ -452,10 +458,17 @@ void tst_transfers::secondTriggerInterrupts()
     QPointer<clerk> job = window->currentJob();
     QVERIFY(job);
     const QString title = window->windowTitle();
-    window->findChild<QAction *>(second)->trigger();
-    window->findChild<QAction *>(second)->trigger();
+    window->answer = bench->filePath("unasked.hex");
+    for (int press = 0; press < 2; ++press) {
+        if (second.startsWith("on_")) // a slot that no control reaches
+            QVERIFY(QMetaObject::invokeMethod(window, qPrintable(second)));
+        else
+            window->findChild<QAction *>(second)->trigger();
+    }
     QCOMPARE(window->currentJob(), job.data()); // nothing new started
     QCOMPARE(window->windowTitle(), title);
+    QCOMPARE(window->saveCaptions, QStringList()); // no dialog for a stop
+    QVERIFY(!QFileInfo::exists(window->answer));
     QVERIFY(bench->waitIdle());
     QCOMPARE(boxes->texts(), QStringList{"Interrupted"});
     QCOMPARE(imageBytes(map->registerImages(), RegisterImages::IcImage).left(Registers), ic);
@@ -528,6 +541,115 @@ void tst_transfers::pauseOfRepeatedReading()
     QTRY_VERIFY_WITH_TIMEOUT(!window->repeatPending(), 5000);
     QVERIFY(!window->jobRunning());
     QCOMPARE(boxes->texts(), QStringList());
+}
+
+void tst_transfers::oneJobBehindDialog_data()
+{
+    QTest::addColumn<QString>("slot");   // an action, or a slot that no control reaches
+    QTest::addColumn<QString>("file");   // the dialog's answer
+    QTest::addColumn<bool>("saves");     // the dialog names a file to write
+    QTest::addColumn<QString>("behind"); // what starts while the dialog is open; empty: the
+                                         // pending repeated read, once its pause is over
+    QTest::addColumn<bool>("stop");      // the slot again while its job runs
+    QTest::newRow("F9") << "action_FILEIC"
+                        << "chip.hex" << false << QString() << false;
+    QTest::newRow("F9 stopped") << "action_FILEIC"
+                                << "chip.hex" << false << QString() << true;
+    QTest::newRow("F7") << "action_FILEGUI"
+                        << "chip.hex" << false << QString() << false;
+    QTest::newRow("F6") << "action_GUIFILE"
+                        << "saved.hex" << true << QString() << false;
+    QTest::newRow("chip to file") << "on_Button_ICFILE_clicked"
+                                  << "read.hex" << true << QString() << false;
+    QTest::newRow("F5 during F9's dialog") << "action_FILEIC"
+                                           << "chip.hex" << false << "action_load_default" << false;
+}
+
+// Whatever starts while a file dialog is open, the board serves one job: a pending repeated
+// read is dropped before the dialog opens, and a job that did start keeps the board alone.
+void tst_transfers::oneJobBehindDialog()
+{
+    QFETCH(QString, slot);
+    QFETCH(QString, file);
+    QFETCH(bool, saves);
+    QFETCH(QString, behind);
+    QFETCH(bool, stop);
+    const QString path = bench->filePath(file);
+    QVector<uchar> values(107);
+    for (int r = 0; r < values.size(); ++r)
+        values[r] = uchar(r * 7 + 3);
+    values[1] = 0x00; // the next chip check finds the right chip
+    const auto prepareFile = [&] {
+        if (saves)
+            QFile::remove(path); // no box asks to replace it
+        else
+            QVERIFY(writeMapFile(path, values));
+    };
+    const auto press = [this](const QString &name) {
+        if (name.startsWith("on_"))
+            QVERIFY(QMetaObject::invokeMethod(window, qPrintable(name)));
+        else
+            window->findChild<QAction *>(name)->trigger();
+    };
+    const QProgressBar *bar = window->progressBar();
+    QAction *barEntry = window->form().toolBar_RegWindow->actions().last();
+
+    // What the job that is to run sends alone.
+    prepareFile();
+    window->answer = path;
+    board->clearRecord();
+    press(behind.isEmpty() ? slot : behind);
+    QVERIFY(bench->waitIdle());
+    QCOMPARE(boxes->texts(), QStringList());
+    const QStringList alone = recorded(*board);
+
+    bench->setFlagControl("flag_RepeatRead", 1);
+    bench->setFlagControl("flag_AutoPause", 1);
+    window->form().action_ICGUI->trigger();
+    QVERIFY(bench->waitIdle());
+    QVERIFY(window->repeatPending());
+    // register by register: a read behind the dialog would send for seconds
+    bench->setFlagControl("flag_ReadStyle", 0);
+    prepareFile();
+    board->clearRecord();
+    bool jobAtDialog = false;
+    window->whileOpen = [&] {
+        if (behind.isEmpty())
+            (void)QTest::qWaitFor([this] { return !window->repeatPending(); }, 5000);
+        else
+            window->findChild<QAction *>(behind)->trigger();
+        jobAtDialog = window->jobRunning();
+    };
+    press(slot);
+    window->whileOpen = nullptr;
+    QVERIFY(window->jobRunning());
+    if (stop)
+        press(slot);
+    QVERIFY(bench->waitIdle());
+    QVERIFY(!barEntry->isVisible());
+    // nothing is sent once the bar has gone: an absence, so a fixed look
+    const int sent = recorded(*board).size();
+    QTest::qWait(500);
+    const QStringList record = recorded(*board);
+    const QString counts = QString("%1 requests, %2 after the bar went, %3 alone")
+                               .arg(record.size())
+                               .arg(record.size() - sent)
+                               .arg(alone.size());
+    QVERIFY2(record.size() == sent, qPrintable(counts));
+    if (stop) {
+        QVERIFY2(alone.mid(0, record.size()) == record, qPrintable(counts));
+        QVERIFY2(boxes->texts().isEmpty() || boxes->texts() == QStringList{"Interrupted"},
+                 qPrintable(boxes->texts().join(", ")));
+    } else {
+        QVERIFY2(record == alone, qPrintable(counts));
+        QCOMPARE(boxes->texts(), QStringList());
+        QCOMPARE(bar->value(), 100); // the end of the job that sent, not of another
+    }
+    if (!behind.isEmpty()) // the dialog's choice was dropped
+        QCOMPARE(window->windowTitle(), QStringLiteral("ZR7415(v2/v3) KP 1.0.3"));
+    QCOMPARE(jobAtDialog, !behind.isEmpty());
+    QVERIFY(!window->repeatPending());
+    QVERIFY(!window->form().action_ICGUI->isChecked()); // it repeats no more
 }
 
 void tst_transfers::functionKeysInPageWindow()

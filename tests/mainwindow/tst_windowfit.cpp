@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -20,6 +21,7 @@
 #include <QStyleOption>
 #include <QTableView>
 #include <QToolBar>
+#include <QWindow>
 
 #include "channelrules.h"
 #include "chdrules.h"
@@ -375,6 +377,7 @@ private slots:
 private:
     QStringList findingsOfEveryWindow(const char *state);
     static QStringList scrollFindings(QWidget *top);
+    static QStringList placeFindings(QWidget *top);
     QString longestText(QLineEdit *edit) const;
 
     std::unique_ptr<BoardWindow> bench;
@@ -459,7 +462,9 @@ QString tst_windowfit::longestText(QLineEdit *edit) const
 }
 
 // A window's content that its scroll area does not show must be reachable by scrolling, at
-// the content's own size.
+// the content's own size; a scroll bar shows only where the window cannot be made large
+// enough for the content on its screen, so a vertical bar brings no horizontal one where the
+// window could be wider.
 QStringList tst_windowfit::scrollFindings(QWidget *top)
 {
     QStringList findings;
@@ -477,17 +482,20 @@ QStringList tst_windowfit::scrollFindings(QWidget *top)
                             .arg(shown.height())
                             .arg(content->width())
                             .arg(content->height());
-        // with room for the whole content the window opens as it would without scroll area
+        // the window's size for the whole content along each axis, with the bars it shows
         const QSize around = top->frameGeometry().size() - shown;
         const QRect area = top->screen()->availableGeometry();
         const QSize whole = content->minimumSize() + around;
-        if (whole.width() <= area.width() && whole.height() <= area.height()
-            && (scroll->horizontalScrollBar()->isVisible()
-                || scroll->verticalScrollBar()->isVisible()))
-            findings << QStringLiteral("%1/%2: scroll bars with room for %3 x %4")
-                            .arg(top->objectName(), content->objectName())
-                            .arg(whole.width())
-                            .arg(whole.height());
+        const auto needless = [&](const char *bar, int size, int room) {
+            findings << QStringLiteral("%1/%2: %3 bar with room for %4 of %5 px")
+                            .arg(top->objectName(), content->objectName(), QLatin1String(bar))
+                            .arg(size)
+                            .arg(room);
+        };
+        if (scroll->horizontalScrollBar()->isVisible() && whole.width() <= area.width())
+            needless("horizontal", whole.width(), area.width());
+        if (scroll->verticalScrollBar()->isVisible() && whole.height() <= area.height())
+            needless("vertical", whole.height(), area.height());
         if (content->width() < content->minimumWidth()
             || content->height() < content->minimumHeight())
             findings << QStringLiteral("%1/%2: squashed to %3 x %4")
@@ -498,27 +506,64 @@ QStringList tst_windowfit::scrollFindings(QWidget *top)
     return findings;
 }
 
+// The whole window, its frame included, on the available area of its screen. On a scaled
+// screen a window manager's frame is whole device pixels, each of its sides rounded up to a
+// logical pixel: a window placed at the area's edge may seem to reach a pixel beyond it.
+QStringList tst_windowfit::placeFindings(QWidget *top)
+{
+    const QRect area = top->screen()->availableGeometry();
+    const QRect outer = top->frameGeometry();
+    const int rounding = top->devicePixelRatioF() > 1 ? 1 : 0;
+    if (outer.width() > area.width() || outer.height() > area.height())
+        return {QStringLiteral("%1: %2 x %3, larger than the available %4 x %5")
+                    .arg(top->objectName())
+                    .arg(outer.width())
+                    .arg(outer.height())
+                    .arg(area.width())
+                    .arg(area.height())};
+    if (!area.adjusted(-rounding, -rounding, rounding, rounding).contains(outer))
+        return {QStringLiteral("%1: %2 x %3 at %4,%5, partly off the available area")
+                    .arg(top->objectName())
+                    .arg(outer.width())
+                    .arg(outer.height())
+                    .arg(outer.x())
+                    .arg(outer.y())};
+    return {};
+}
+
 QStringList tst_windowfit::findingsOfEveryWindow(const char *state)
 {
+    // under a window manager (see CMakeLists.txt) a window is judged once it has its frame
+    static const bool framed = qEnvironmentVariableIsSet("ZR_TEST_FRAMED");
     QStringList findings;
     int texts = 0;
+    int offScreen = 0;
+    int needlessBars = 0;
     for (QWidget *top : qAsConst(window->pages())) {
         top->show();
         if (!QTest::qWaitForWindowExposed(top))
             findings << top->objectName() + QStringLiteral(": not shown");
+        if (framed
+            && !QTest::qWaitFor([top] { return !top->windowHandle()->frameMargins().isNull(); }))
+            findings << top->objectName() + QStringLiteral(": no frame");
         QCoreApplication::processEvents();
+        // the window may still be fitted to its frame, or resized to the size it asked for
+        // (what it finds if it does not settle is listed below)
+        const bool settled = QTest::qWaitFor(
+            [top] { return placeFindings(top).isEmpty() && scrollFindings(top).isEmpty(); }, 2000);
+        Q_UNUSED(settled)
         const QRect area = top->screen()->availableGeometry();
-        const QSize outer = top->frameGeometry().size();
-        qInfo("%s: opens at %d x %d on %d x %d", qPrintable(top->objectName()), top->width(),
-              top->height(), area.width(), area.height());
-        if (outer.width() > area.width() || outer.height() > area.height())
-            findings << QStringLiteral("%1: %2 x %3, larger than the available %4 x %5")
-                            .arg(top->objectName())
-                            .arg(outer.width())
-                            .arg(outer.height())
-                            .arg(area.width())
-                            .arg(area.height());
-        findings << scrollFindings(top);
+        const QRect outer = top->frameGeometry();
+        qInfo("%s: opens at %d x %d, framed %d x %d at %d,%d on %d x %d",
+              qPrintable(top->objectName()), top->width(), top->height(), outer.width(),
+              outer.height(), outer.x(), outer.y(), area.width(), area.height());
+        const QStringList place = placeFindings(top);
+        const QStringList scroll = scrollFindings(top);
+        offScreen += place.isEmpty() ? 0 : 1;
+        needlessBars += std::any_of(scroll.cbegin(), scroll.cend(), [](const QString &finding) {
+            return finding.contains(QLatin1String(" bar with room"));
+        });
+        findings << place << scroll;
         FitCheck check(top, [this](QLineEdit *edit) { return longestText(edit); });
         check.run();
         findings << check.findings;
@@ -528,7 +573,9 @@ QStringList tst_windowfit::findingsOfEveryWindow(const char *state)
     // one line each: a failure message is cut at a length
     for (const QString &finding : qAsConst(findings))
         qInfo("%s", qPrintable(finding));
-    qInfo("%s: %d of %d texts cut or outside their parents", state, int(findings.size()), texts);
+    qInfo("%s: %d of %d texts cut or outside their parents; %d windows off-screen, %d with "
+          "needless scroll bars",
+          state, int(findings.size()), texts, offScreen, needlessBars);
     if (texts < 800) // the check did not see the windows
         findings << QStringLiteral("only %1 texts measured").arg(texts);
     return findings;

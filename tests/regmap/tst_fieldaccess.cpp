@@ -44,6 +44,8 @@ class tst_fieldaccess : public QObject
 private slots:
     void buttons_data();
     void buttons();
+    void heldShownWhereItDiffers_data();
+    void heldShownWhereItDiffers();
     void comboStoresLowBits();
     void comboWithoutItemKeepsImage();
     void spinBoxClamps();
@@ -94,6 +96,36 @@ void tst_fieldaccess::buttons()
     f.map.setPartValue("Bit_ZR7415v2",
                        f.map.registerImages().copy(RegisterImages::GuiImage).data());
     QCOMPARE(b->isChecked(), checked);
+}
+
+void tst_fieldaccess::heldShownWhereItDiffers_data()
+{
+    QTest::addColumn<bool>("inverted");
+    QTest::addColumn<bool>("checked"); // what the control shows first
+    QTest::addColumn<bool>("held");    // the field's bit in the GUI image
+    QTest::addColumn<bool>("shown");   // what the control shows after
+    QTest::newRow("stale") << false << true << false << false;
+    QTest::newRow("in step") << false << true << true << true;
+    QTest::newRow("inverted, stale checked") << true << true << true << false;
+    QTest::newRow("inverted, stale clear") << true << false << false << true;
+    QTest::newRow("inverted, in step") << true << false << true << false;
+}
+
+void tst_fieldaccess::heldShownWhereItDiffers()
+{
+    QFETCH(bool, inverted);
+    QFETCH(bool, checked);
+    QFETCH(bool, held);
+    QFETCH(bool, shown);
+    Fixture f;
+    auto *box = f.bind<QCheckBox>(QStringLiteral("ZR_Bit_ZR7415v2_13_1") + (inverted ? "_I" : ""));
+    box->setChecked(checked);
+    // index 13: register 1 bit 2
+    setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 1, held ? 0x04 : 0x00);
+    QSignalSpy toggled(box, &QCheckBox::toggled);
+    f.map.showHeldWhereItDiffers("Bit_ZR7415v2");
+    QCOMPARE(box->isChecked(), shown);
+    QCOMPARE(toggled.count(), checked == shown ? 0 : 1);
 }
 
 void tst_fieldaccess::comboStoresLowBits()

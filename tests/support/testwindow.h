@@ -1,20 +1,26 @@
 #ifndef TESTS_SUPPORT_TESTWINDOW_H
 #define TESTS_SUPPORT_TESTWINDOW_H
 
+#include <functional>
+
 #include <QObject>
 #include <QStringList>
 #include <QTest>
 
 #include "mainclass.h"
 
-// The main window with its file dialogs answered by the test: each dialog records its caption
-// and returns `answer` (empty: cancelled). Link the `testwindow` library.
+// The main window with its file dialogs answered by the test: each dialog records its caption,
+// runs `whileOpen` as the dialog's own event loop would run what happens meanwhile, and returns
+// `answer` (empty: cancelled), or, for a save with `realSaveDialog` set, shows the program's own
+// save dialog for the test to drive. Link the `testwindow` library.
 class TestWindow : public MainClass
 {
 public:
     TestWindow() : MainClass(nullptr) {}
 
     QString answer;
+    std::function<void()> whileOpen;
+    bool realSaveDialog = false;
     QStringList openCaptions;
     QStringList saveCaptions;
 
@@ -22,11 +28,17 @@ protected:
     QString chooseOpenFile(const QString &caption) override
     {
         openCaptions << caption;
+        if (whileOpen)
+            whileOpen();
         return answer;
     }
     QString chooseSaveFile(const QString &caption) override
     {
         saveCaptions << caption;
+        if (realSaveDialog)
+            return MainClass::chooseSaveFile(caption);
+        if (whileOpen)
+            whileOpen();
         return answer;
     }
 };

@@ -612,6 +612,8 @@ class Writer:
 def form():
     w = Writer()
     w.put(0, '<?xml version="1.0" encoding="UTF-8"?>')
+    w.put(0, "<!-- Made by tools/mainform/make-mainform.py from tools/mainform/fields.py; "
+             "edit those and run it again. -->")
     w.put(0, '<ui version="4.0">')
     w.put(1, "<class>MainClass</class>")
     w.put(1, '<widget class="QMainWindow" name="MainClass">')

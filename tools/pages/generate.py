@@ -303,6 +303,9 @@ class Writer:
     def write(self):
         root = self.page
         self.line(0, '<?xml version="1.0" encoding="UTF-8"?>')
+        base = root.name.lower()
+        self.line(0, '<!-- Made by tools/pages/generate.py from tools/pages/%s.rows and %s.layout; '
+                  'edit those and run it again. -->' % (base, base))
         self.line(0, '<ui version="4.0">')
         self.line(1, '<class>%s</class>' % root.name)
         self.line(1, '<widget class="QWidget" name="%s">' % self.name(root.name, root.where))

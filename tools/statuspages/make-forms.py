@@ -173,6 +173,8 @@ class Writer:
 def form_text(page, size, title, top):
     w = Writer()
     w.put(0, '<?xml version="1.0" encoding="UTF-8"?>')
+    w.put(0, "<!-- Made by tools/statuspages/make-forms.py from its tables; "
+             "edit those and run it again. -->")
     w.put(0, '<ui version="4.0">')
     w.put(1, "<class>%s</class>" % page)
     w.widget_open(1, "QWidget", page)
