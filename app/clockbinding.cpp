@@ -7,7 +7,6 @@
 
 #include "clockrules.h"
 #include "controlfinder.h"
-#include "fieldcontrols.h"
 #include "mapshow.h"
 #include "rulecontext.h"
 
@@ -64,8 +63,8 @@ constexpr std::array<AgcLevel, 4> agcLevels = {{
 // the chip or the file gave. Such a combo box is first shown what the GUI image holds.
 void reannounceInStep(const RuleRun &run, QComboBox *combo, const QString &field)
 {
-    run.map.controls.showHeldWhereItDiffers(field);
-    FieldControls::reannounce(combo);
+    run.map.showHeldWhereItDiffers(field);
+    RuleRun::reannounce(combo);
 }
 
 void reannounceOutputType(const RuleRun &run)

@@ -208,16 +208,7 @@ void ControlBinding::fillFieldTables()
         mapshow *map = window.mapWindows.value(record->mapName);
         if (!map)
             continue;
-        map->fieldsByName.insert(record->name, record);
-        const int pieces = qMin(record->firstBits.size(), record->widths.size());
-        for (int i = 0; i < pieces; ++i) {
-            const uint first = record->firstBits.at(i);
-            const uint width = record->widths.at(i);
-            for (uint k = 0; k < width; ++k) {
-                const QString text = record->width < 2 ? QString() : QString::number(width - 1 - k);
-                map->bitOwners.insert(first + k, qMakePair(record->widget, text));
-            }
-        }
+        map->fileField(record);
     }
 }
 
@@ -228,7 +219,7 @@ void ControlBinding::hideRawStatusFields()
         return;
     const mapshow *map = window.mapWindows.first();
     for (const char *name : HiddenStatusFields) {
-        const part *record = map->fieldsByName.value(QString::fromLatin1(name));
+        const part *record = map->fieldsByName().value(QString::fromLatin1(name));
         if (record && record->widget)
             record->widget->hide();
     }

@@ -1,15 +1,15 @@
 #include "jobrunner.h"
 
 #include <QAction>
-#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 
 #include "clerk.h"
 #include "mapshow.h"
 #include "part.h"
-#include "pictures.h"
+#include "fieldcontrols.h"
 #include "plainmessage.h"
+#include "readouttexts.h"
 #include "service_block.h"
 
 JobRunner::JobRunner(const JobWindow &window) : window(window)
@@ -32,8 +32,8 @@ bool JobRunner::requestStop()
     if (!awaitingResult)
         return false;
     // A job that has already deleted itself has cleared the pointer: the request is dropped.
-    if (window.worker)
-        window.worker->stopRequested = true;
+    if (worker)
+        worker->stopRequested = true;
     return true;
 }
 
@@ -56,7 +56,7 @@ bool JobRunner::startJob(int mode, const QString &path)
     window.progressEntry->setVisible(true);
 
     auto *job = new clerk;
-    window.worker = job;
+    worker = job;
     awaitingResult = true;
     job->mode = mode;
     job->filePath = path;
@@ -74,14 +74,14 @@ bool JobRunner::startJob(int mode, const QString &path)
 
 void JobRunner::forgetJob()
 {
-    window.worker.clear();
+    worker.clear();
     awaitingResult = false;
 }
 
 void JobRunner::shutDown()
 {
     repeatTimer.stop();
-    clerk *job = window.worker.data();
+    clerk *job = worker.data();
     if (job)
         job->stopRequested = true;
     // The panel's read or write goes too, quietly: a job waiting for its turn behind it sees
@@ -104,7 +104,7 @@ void JobRunner::complete(clerk *job, const QString &result)
     if (!awaitingResult)
         return;
     if (!job)
-        job = window.worker.data();
+        job = worker.data();
     const bool startupResult = startupResultPending;
     startupResultPending = false;
 
@@ -113,7 +113,7 @@ void JobRunner::complete(clerk *job, const QString &result)
         // status displays what a load leaves: no chip status.
         if (startupResult) {
             if (mapshow *map = firstMapWindow())
-                map->controls.reannounceSpinBoxes(window.outputs.keys());
+                map->reannounceSpinBoxes(window.outputs.keys());
             markStatusDisplays();
         }
         showPlainMessage(result);
@@ -127,7 +127,7 @@ void JobRunner::complete(clerk *job, const QString &result)
     const int mode = job ? int(job->mode) : 0;
     bool readAgain = false;
     if (map && (mode == ICGUI || mode == FILEGUI)) {
-        map->controls.showAll(RegisterImages::GuiImage);
+        map->showAllFields();
         map->resetTable();
         window.mainWindow->repaint();
         if (window.serviceWindow->flag(QStringLiteral("RepeatRead")) == 0) {
@@ -139,7 +139,7 @@ void JobRunner::complete(clerk *job, const QString &result)
     // Only the controls that changed ran their rules above; after a load every read-out must
     // show the file's values too, and the file's status registers are no chip status.
     if (map)
-        map->controls.reannounceSpinBoxes(window.outputs.keys());
+        map->reannounceSpinBoxes(window.outputs.keys());
     if (mode == FILEGUI)
         markStatusDisplays();
 
@@ -156,19 +156,13 @@ void JobRunner::complete(clerk *job, const QString &result)
 
 void JobRunner::markStatusDisplays()
 {
-    // A file holds no chip status.
+    // A file holds no chip status; the read-outs show what the rules made of the file.
+    const QString text = QString::fromLatin1(NotAvailableText);
     for (const part *record : qAsConst(window.outputs)) {
-        QWidget *widget = record->widget;
-        if (!widget)
+        if (!record->widget)
             continue;
-        if (auto *label = qobject_cast<QLabel *>(widget)) {
-            if (record->width == 1)
-                label->setPixmap(resourcePicture(QStringLiteral(":/Bulb-disabled.png")));
-            else
-                label->setText(QStringLiteral("n/a"));
-        } else if (auto *edit = qobject_cast<QLineEdit *>(widget)) {
-            if (!edit->objectName().contains(QLatin1String("_Expression")))
-                edit->setText(QStringLiteral("n/a"));
-        }
+        auto *edit = qobject_cast<QLineEdit *>(record->widget);
+        if (!edit || !edit->objectName().contains(QLatin1String("_Expression")))
+            FieldControls::showNoStatus(*record, text);
     }
 }

@@ -19,7 +19,6 @@ struct part;
 // What the runner works with of the main window; all of it outlives the runner.
 struct JobWindow
 {
-    QPointer<clerk> &worker; // the job under way
     QProgressBar *progressBar = nullptr;
     QAction *progressEntry = nullptr; // the progress bar's tool-bar entry
     QAction *repeatAction = nullptr;  // chip to GUI: checked while it reads repeatedly
@@ -46,6 +45,8 @@ public:
     bool running() const { return awaitingResult; }
     // True while a repeated read waits for its pause.
     bool repeatPending() const { return repeatTimer.isActive(); }
+    // The job under way; null once it has deleted itself or its result has been handled.
+    clerk *currentJob() const { return worker.data(); }
 
     // The one-job rule: true when a job is under way; it is then asked to stop.
     bool requestStop();
@@ -66,6 +67,7 @@ private:
     void markStatusDisplays();
 
     const JobWindow window;
+    QPointer<clerk> worker;           // the job under way; it deletes itself
     QTimer repeatTimer;               // the pending repeated read, if any
     bool awaitingResult = false;      // a job's result has not been handled yet
     bool startupResultPending = true; // the start-up load has not ended yet

@@ -50,16 +50,16 @@ MainClass::MainClass(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainClas
                                 new GrSChB,   new GrSChC,  new GrSChD};
     for (QWidget *window : windows) {
         ownedWindows.push_back(window);
-        pages.insert(QString::fromLatin1(window->metaObject()->className()), window);
+        windowTable.insert(QString::fromLatin1(window->metaObject()->className()), window);
     }
 
     ui->setupUi(this);
-    pages.insert(QStringLiteral("mainWindow"), this);
+    windowTable.insert(QStringLiteral("mainWindow"), this);
     installEventFilter(this);
 
     // A control that a rule needs and the form lacks is a fault of the program, not of a run.
     QStringList missing;
-    ruleWidgets = RuleContext::bind(*this, outputs, mapWindows, &missing);
+    ruleWidgets = RuleContext::bind(*this, displayTable, mapTable, &missing);
     if (!ruleWidgets)
         qFatal("The change rules miss main-window controls: %s",
                qPrintable(missing.join(QStringLiteral(", "))));
@@ -67,11 +67,11 @@ MainClass::MainClass(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainClas
     serviceWindow = new service_block(nullptr);
     ownedWindows.push_back(serviceWindow);
     serviceWindow->installEventFilter(this);
-    pages.insert(QStringLiteral("service"), serviceWindow);
+    windowTable.insert(QStringLiteral("service"), serviceWindow);
 
     const BoundControls bound =
-        ControlBinding({pages, mapWindows, namedObjects, outputs, records, ownedWindows, mapActions,
-                        this, ui->toolBar_RegMap, ui->toolBar_RegWindow})
+        ControlBinding({windowTable, mapTable, otherObjects, displayTable, records, ownedWindows,
+                        mapActions, this, ui->toolBar_RegMap, ui->toolBar_RegWindow})
             .bind();
     for (QSpinBox *spin : bound.spinBoxes)
         connect(spin, qOverload<int>(&QSpinBox::valueChanged), this, &MainClass::change_Value);
@@ -96,13 +96,12 @@ MainClass::MainClass(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainClas
          {ui->toolBar_file, ui->toolBar_IC, ui->toolBar_RegMap, ui->toolBar_RegWindow})
         bar->setContextMenuPolicy(Qt::PreventContextMenu);
 
-    progressBar = new QProgressBar;
-    progressEntry = ui->toolBar_RegWindow->addWidget(progressBar);
-    progressBar->setMaximumWidth(100);
+    progressWidget = new QProgressBar;
+    progressEntry = ui->toolBar_RegWindow->addWidget(progressWidget);
+    progressWidget->setMaximumWidth(100);
     progressEntry->setVisible(false);
-    worker = nullptr;
     jobs = std::make_unique<JobRunner>(JobWindow{
-        worker, progressBar, progressEntry, ui->action_ICGUI, serviceWindow, mapWindows, outputs,
+        progressWidget, progressEntry, ui->action_ICGUI, serviceWindow, mapTable, displayTable,
         this,
         [this](clerk *job) { connect(job, &clerk::error_mess, this, &MainClass::error_message); },
         [this] { on_action_ICGUI_triggered(); }});
@@ -127,11 +126,11 @@ MainClass::MainClass(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainClas
     ui->ChD_IFA_I_GCstLabelG->hide();
     ui->ChD_IFA_Q_GCLabelG->hide();
 
-    lastDir = QDir::currentPath();
+    dialogDir = QDir::currentPath();
 
     // Every control is bound through the forms' own parents; the content moves into its
     // scroll area when its window is first shown.
-    for (QWidget *window : qAsConst(pages))
+    for (QWidget *window : qAsConst(windowTable))
         fitToScreen(window);
 
     on_action_load_default_triggered();
@@ -147,10 +146,10 @@ MainClass::~MainClass()
         delete *it;
     }
     ownedWindows.clear();
-    pages.clear();
-    mapWindows.clear();
-    outputs.clear();
-    namedObjects.clear();
+    windowTable.clear();
+    mapTable.clear();
+    displayTable.clear();
+    otherObjects.clear();
     delete ui;
     ui = nullptr;
 }
@@ -167,7 +166,7 @@ bool MainClass::repeatPending() const
 
 clerk *MainClass::currentJob() const
 {
-    return worker.data();
+    return jobs->currentJob();
 }
 
 QString MainClass::fieldToolTip(const part *record)
@@ -183,7 +182,7 @@ void MainClass::change_Value(int val)
         showPlainMessage(QStringLiteral("Невозможное событие!"));
         return;
     }
-    mapshow *map = mapWindows.value(record->mapName);
+    mapshow *map = mapTable.value(record->mapName);
     if (!map)
         return; // a field of no map window: nothing to store it in
 
@@ -204,7 +203,7 @@ bool MainClass::eventFilter(QObject *object, QEvent *event)
         if (object == this) {
             // The job goes first: it writes files and images of the windows closed below.
             jobs->shutDown();
-            const QList<QWidget *> windows = pages.values();
+            const QList<QWidget *> windows = windowTable.values();
             for (QWidget *window : windows)
                 window->close();
         }
@@ -238,7 +237,7 @@ bool MainClass::eventFilter(QObject *object, QEvent *event)
     case QEvent::MouseButtonPress: {
         const auto lamp = aokPages.constFind(object);
         if (lamp != aokPages.cend())
-            toggle(pages.value(lamp.value()));
+            toggle(windowTable.value(lamp.value()));
         break;
     }
     default:
@@ -265,7 +264,7 @@ void MainClass::on_action_ExpertMode_triggered()
 void MainClass::Button_open_window_clicked()
 {
     if (QObject *button = sender())
-        toggle(pages.value(button->objectName().mid(6)));
+        toggle(windowTable.value(button->objectName().mid(6)));
 }
 
 void MainClass::slotMapWindow()
@@ -274,7 +273,7 @@ void MainClass::slotMapWindow()
     if (!action)
         return;
     const QString name = action->objectName();
-    mapshow *map = mapWindows.value(name.mid(name.lastIndexOf(QLatin1Char('_')) + 1));
+    mapshow *map = mapTable.value(name.mid(name.lastIndexOf(QLatin1Char('_')) + 1));
     if (!map)
         return;
     if (map->isVisible()) {
@@ -287,7 +286,7 @@ void MainClass::slotMapWindow()
 
 QString MainClass::chooseOpenFile(const QString &caption)
 {
-    return QFileDialog::getOpenFileName(this, caption, lastDir, tr("Map files (*.hex)"));
+    return QFileDialog::getOpenFileName(this, caption, dialogDir, tr("Map files (*.hex)"));
 }
 
 QString MainClass::chooseSaveFile(const QString &caption)
@@ -295,7 +294,7 @@ QString MainClass::chooseSaveFile(const QString &caption)
     // The toolkit's own dialog on every desktop: it adds the suffix before it asks whether to
     // replace the file, so the question is for the name that is written, and "No" returns to
     // it. A platform's own dialog may ask for the name as typed.
-    QFileDialog dialog(this, caption, lastDir, tr("Map files (*.hex)"));
+    QFileDialog dialog(this, caption, dialogDir, tr("Map files (*.hex)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setDefaultSuffix(QStringLiteral("hex"));
@@ -308,7 +307,7 @@ QString MainClass::normalisePathAndSetLastDir(const QString &chosen)
 {
     QString path = chosen;
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    lastDir = path.left(path.lastIndexOf(QLatin1Char('/')) + 1);
+    dialogDir = path.left(path.lastIndexOf(QLatin1Char('/')) + 1);
     return path;
 }
 

@@ -6,7 +6,6 @@
 
 #include <QMainWindow>
 #include <QMap>
-#include <QPointer>
 #include <QString>
 
 class JobRunner;
@@ -53,16 +52,18 @@ public:
     // changes what these hold.
     const Ui::MainClass &form() const { return *ui; }
     service_block *serviceSettings() const { return serviceWindow; }
-    clerk *currentJob() const; // null when no job is under way
-
-    QMap<QString, QWidget *> pages;        // every top-level window by name (owned elsewhere)
-    QMap<QString, mapshow *> mapWindows;   // register-map windows by map name
-    QMap<QString, QObject *> namedObjects; // every other scanned object by object name
-    QMap<QString, part *> outputs;         // read-only displays and read-outs by field name
+    clerk *currentJob() const; // null when no job is under way; the job runner holds it
+    // Every top-level window by name (owned elsewhere).
+    const QMap<QString, QWidget *> &pages() const { return windowTable; }
+    const QMap<QString, mapshow *> &mapWindows() const { return mapTable; } // by map name
+    // Every other scanned object by object name.
+    const QMap<QString, QObject *> &namedObjects() const { return otherObjects; }
+    // Read-only displays and read-outs by field name.
+    const QMap<QString, part *> &outputs() const { return displayTable; }
     // Start directory of the file dialogs: the working directory, then the chosen file's
     // directory with its final "/".
-    QString lastDir;
-    QProgressBar *progressBar = nullptr; // an item of toolBar_RegWindow
+    const QString &lastDir() const { return dialogDir; }
+    const QProgressBar *progressBar() const { return progressWidget; } // in toolBar_RegWindow
 
 private slots:
     void change_Value(int val);
@@ -89,14 +90,19 @@ protected:
 
 private:
     service_block *serviceWindow = nullptr;
-    QPointer<clerk> worker; // the running job; it deletes itself
     Ui::MainClass *ui = nullptr;
+    QMap<QString, QWidget *> windowTable;
+    QMap<QString, mapshow *> mapTable;
+    QMap<QString, QObject *> otherObjects;
+    QMap<QString, part *> displayTable;
+    QString dialogDir;
+    QProgressBar *progressWidget = nullptr;
     // What the change rules touch, resolved before any control is bound to change_Value.
     std::unique_ptr<RuleContext> ruleWidgets;
 
     // The two jobs that read a file chosen in the open dialog.
     void startFileLoad(int mode);
-    // Backslashes become "/", lastDir the path's directory; returns the normalised path.
+    // Backslashes become "/", lastDir() the path's directory; returns the normalised path.
     QString normalisePathAndSetLastDir(const QString &chosen);
     static void toggle(QWidget *window);
 

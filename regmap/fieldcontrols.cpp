@@ -23,6 +23,11 @@ bool isClass(const QWidget *w, const char *name)
            == 0;
 }
 
+// The status lamp's pictures.
+const QString LampGood = QStringLiteral(":/Bulb-good.png");
+const QString LampBad = QStringLiteral(":/Bulb-bad.png");
+const QString LampDisabled = QStringLiteral(":/Bulb-disabled.png");
+
 } // namespace
 
 FieldControls::FieldControls(RegisterImages &images, const QMap<QString, part *> &fields,
@@ -144,10 +149,10 @@ void FieldControls::showValue(const part &field, uint value)
     } else if (isClass(w, "QLabel")) {
         auto *label = static_cast<QLabel *>(w);
         if (field.width <= 1) {
-            const char *picture = !label->isEnabled() ? ":/Bulb-disabled.png"
-                                  : value != 0        ? ":/Bulb-good.png"
-                                                      : ":/Bulb-bad.png";
-            label->setPixmap(resourcePicture(QString::fromLatin1(picture)));
+            const QString &picture = !label->isEnabled() ? LampDisabled
+                                     : value != 0        ? LampGood
+                                                         : LampBad;
+            label->setPixmap(resourcePicture(picture));
         } else {
             label->setText(QString::number(value));
         }
@@ -182,5 +187,17 @@ void FieldControls::reannounceSpinBoxes(const QStringList &names) const
             continue;
         auto *spin = static_cast<QSpinBox *>(record->widget);
         emit spin->valueChanged(int(read(name)));
+    }
+}
+
+void FieldControls::showNoStatus(const part &display, const QString &text)
+{
+    if (auto *label = qobject_cast<QLabel *>(display.widget)) {
+        if (display.width == 1)
+            label->setPixmap(resourcePicture(LampDisabled));
+        else
+            label->setText(text);
+    } else if (auto *edit = qobject_cast<QLineEdit *>(display.widget)) {
+        edit->setText(text);
     }
 }

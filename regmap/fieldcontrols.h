@@ -52,6 +52,9 @@ public:
     // Each of these fields bound to a spin box emits valueChanged(int) with what it holds, so
     // that whatever reads it is worked out again.
     void reannounceSpinBoxes(const QStringList &names) const;
+    // A status display that no chip reading stands behind: a lamp (a label of a one-bit field)
+    // shows the disabled picture, any other label or a line edit `text`; other controls stay.
+    static void showNoStatus(const part &display, const QString &text);
 
 private:
     void showValue(const part &field, uint value);

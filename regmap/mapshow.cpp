@@ -1,5 +1,7 @@
 #include "mapshow.h"
 
+#include <iterator>
+
 #include <QEvent>
 #include <QFont>
 #include <QTableView>
@@ -10,11 +12,8 @@
 #include "ui_mapshow.h"
 
 mapshow::mapshow(const QString &name, uint registers, QWidget *parent)
-    : QWidget(parent), regCount(registers), images(registers),
-      guiImage(images.data(RegisterImages::GuiImage)),
-      icImage(images.data(RegisterImages::IcImage)),
-      cfgImage(images.data(RegisterImages::CfgImage)), mapName(name), ui(new Ui::mapshow),
-      controls(images, fieldsByName, true, quint64(registers) * bitsPerRegister,
+    : QWidget(parent), regCount(registers), mapName(name), ui(new Ui::mapshow), imageSet(registers),
+      controls(imageSet, fields, true, quint64(registers) * bitsPerRegister,
                [this](quint32 index) { announceBitChanged(index); })
 {
     ui->setupUi(this);
@@ -30,8 +29,8 @@ mapshow::mapshow(const QString &name, uint registers, QWidget *parent)
 }
 
 mapshow::mapshow(QWidget *parent)
-    : QWidget(parent), images(0), guiImage(nullptr), icImage(nullptr), cfgImage(nullptr),
-      ui(new Ui::mapshow), controls(images, fieldsByName, false, 0, [](quint32) {})
+    : QWidget(parent), ui(new Ui::mapshow), imageSet(0),
+      controls(imageSet, fields, false, 0, [](quint32) {})
 {
     ui->setupUi(this);
 }
@@ -47,7 +46,7 @@ void mapshow::setUpView()
 {
     QTableView *view = ui->RegisterTable;
     if (viewMode == 0) {
-        triada = new TableTriadaModel(view, 1, regCount, &images, this);
+        triada = new TableTriadaModel(view, 1, regCount, &imageSet, this);
         view->setModel(triada);
         view->installEventFilter(this);
         view->setFont(
@@ -60,7 +59,7 @@ void mapshow::setUpView()
 
 TableNamedModel *mapshow::newNamedTable(QObject *parent)
 {
-    auto *table = new TableNamedModel(&images, &bitOwners, regCount, parent);
+    auto *table = new TableNamedModel(&imageSet, &bitOwnerTable, regCount, parent);
     connect(table, &TableNamedModel::fieldEdited, this,
             [this](const QString &name) { controls.show(name, RegisterImages::GuiImage); });
     return table;
@@ -111,14 +110,14 @@ uint mapshow::getBrim(uint pos, uint size)
 {
     if (!controls.fits(pos, size))
         return 0;
-    return images.bits(RegisterImages::GuiImage, pos, size);
+    return imageSet.bits(RegisterImages::GuiImage, pos, size);
 }
 
 void mapshow::setBrim(uint pos, uint size, uint value)
 {
     QVector<quint32> changed;
     if (controls.fits(pos, size))
-        changed = images.writeBits(RegisterImages::GuiImage, {pos}, {size}, value);
+        changed = imageSet.writeBits(RegisterImages::GuiImage, {pos}, {size}, value);
     if (isVisible())
         for (quint32 index : changed)
             announceBitChanged(index);
@@ -128,7 +127,7 @@ bool mapshow::isBrimChanged(uint pos, uint size)
 {
     if (!controls.fits(pos, size))
         return false;
-    return images.bitsDiffer(RegisterImages::GuiImage, RegisterImages::IcImage, pos, size);
+    return imageSet.bitsDiffer(RegisterImages::GuiImage, RegisterImages::IcImage, pos, size);
 }
 
 uint mapshow::getPartValue(QString OName)
@@ -144,6 +143,44 @@ uint mapshow::storePartValue(QString OName)
 void mapshow::setPartValue(QString OName, uchar *mas)
 {
     controls.showBuffer(OName, mas);
+}
+
+void mapshow::fileField(part *record)
+{
+    fields.insert(record->name, record);
+    const int pieces = qMin(record->firstBits.size(), record->widths.size());
+    for (int i = 0; i < pieces; ++i) {
+        const uint first = record->firstBits.at(i);
+        const uint width = record->widths.at(i);
+        for (uint k = 0; k < width; ++k) {
+            const QString text = record->width < 2 ? QString() : QString::number(width - 1 - k);
+            bitOwnerTable.insert(first + k, qMakePair(record->widget, text));
+        }
+    }
+}
+
+void mapshow::forgetField(const part *record)
+{
+    if (fields.value(record->name) != record)
+        return;
+    fields.remove(record->name);
+    for (auto it = bitOwnerTable.begin(); it != bitOwnerTable.end();)
+        it = it.value().first == record->widget ? bitOwnerTable.erase(it) : std::next(it);
+}
+
+void mapshow::showAllFields()
+{
+    controls.showAll(RegisterImages::GuiImage);
+}
+
+void mapshow::showHeldWhereItDiffers(const QString &name)
+{
+    controls.showHeldWhereItDiffers(name);
+}
+
+void mapshow::reannounceSpinBoxes(const QStringList &names) const
+{
+    controls.reannounceSpinBoxes(names);
 }
 
 void mapshow::announceBitChanged(uint index)

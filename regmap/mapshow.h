@@ -6,6 +6,7 @@
 #include <QMap>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include "fieldcontrols.h"
@@ -25,13 +26,13 @@ class mapshow;
 //
 // Threads: the window, its form, its model and every slot run on the GUI thread, except
 // dropOldGUI, dropOldIC and dropOldCfg, which transfer jobs call from their own thread. The
-// images and the snapshots belong to `images`, which guards them: jobs take whole copies and
-// store whole images back through it, so neither side waits across a transfer. guiImage,
-// icImage and cfgImage are its bytes without that guard, for the GUI thread while no job runs;
-// setPartValue reads the buffer it is given as it stands, while `controls` reads the images
-// under their guard. A field or bit run that does not lie wholly inside the images is no field
-// of this map. The snapshot copies emit nothing: the job's completion on the GUI thread calls
-// resetTable to show the new marks.
+// images and the snapshots belong to registerImages(), which guards them: jobs take whole
+// copies and store whole images back through it, so neither side waits across a transfer; no
+// byte of them is reached past that guard. setPartValue reads the buffer it is given as it
+// stands, the other field operations read the images under their guard. The field tables are
+// filled by fileField before any job. A field or bit run that does not lie wholly inside the
+// images is no field of this map. The snapshot copies emit nothing: the job's completion on the
+// GUI thread calls resetTable to show the new marks.
 class mapshow : public QWidget
 {
     Q_OBJECT
@@ -44,21 +45,32 @@ public:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     quint32 regCount = 0;
-    const quint32 bitsPerRegister = 8;  // a bit index divided by it is the register number
-    RegisterImages images;              // no registers for the form alone
-    uchar *const guiImage;              // what the controls hold; null for the form alone
-    uchar *const icImage;               // last read from the chip
-    uchar *const cfgImage;              // last loaded from a map file
-    QMap<QString, part *> fieldsByName; // not owned: live for the whole run
-    QMap<quint32, QPair<QWidget *, QString>> bitOwners; // bit index -> control, bit number text
+    const quint32 bitsPerRegister = 8; // a bit index divided by it is the register number
     QString mapName;
-
     std::unique_ptr<Ui::mapshow> ui; // the window's form
-    // The moves between the images and the fields' controls; the field operations below call it.
-    FieldControls controls;
+
+    // The images, for the jobs: their bytes change only through its own locked calls.
+    RegisterImages &registerImages() { return imageSet; }
+    const RegisterImages &registerImages() const { return imageSet; }
+    const QMap<QString, part *> &fieldsByName() const { return fields; } // records not owned
+    // Bit index -> control and the bit's number text.
+    const QMap<quint32, QPair<QWidget *, QString>> &bitOwners() const { return bitOwnerTable; }
+
+    // Files a bound record under its name and each of its bits under its control; the record
+    // lives as long as this window or until forgetField.
+    void fileField(part *record);
+    // Takes back what fileField filed for this record, if it is still the one filed.
+    void forgetField(const part *record);
 
     // Stores the field's control into the GUI image; returns the value read from the control.
     uint storePartValue(QString OName);
+    // The GUI image's every field shown in its control, in field-name order; each control that
+    // changes runs its change handler.
+    void showAllFields();
+    // The field's control is first shown what the GUI image holds when it shows something else.
+    void showHeldWhereItDiffers(const QString &name);
+    // Each of these fields bound to a spin box announces what it holds again.
+    void reannounceSpinBoxes(const QStringList &names) const;
     // Makes the view read the model anew, keeping its layout. GUI thread.
     void resetTable();
     // Cell of a bit's "Wr" cell with the column spin box's value as registers per line.
@@ -88,6 +100,11 @@ private:
     void announceBitChanged(uint index);
     void setUpView();
 
+    RegisterImages imageSet; // no registers for the form alone
+    QMap<QString, part *> fields;
+    QMap<quint32, QPair<QWidget *, QString>> bitOwnerTable;
+    // The moves between the images and the fields' controls; every field operation goes here.
+    FieldControls controls;
     TableTriadaModel *triada = nullptr; // child of the window; null for a form alone
     int viewMode = 0; // the view choice made at construction; jobs read this, not the combo
 };

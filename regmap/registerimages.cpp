@@ -17,11 +17,6 @@ RegisterImages::RegisterImages(uint count) : registerCount(count)
 
 RegisterImages::~RegisterImages() = default;
 
-uchar *RegisterImages::data(Image which)
-{
-    return images[which].get();
-}
-
 QVector<uchar> RegisterImages::copy(Image which) const
 {
     QVector<uchar> values(static_cast<int>(registerCount));

@@ -13,11 +13,10 @@ struct part;
 // The three register images of one map (one byte per register, the address being the index)
 // and the bit table's snapshot of each, behind a lock that nothing outside this class takes.
 //
-// Threads: every member but data() may be called from any thread. Each takes the lock around
-// its own bytes only and calls out to nothing while holding it, so a caller never waits longer
-// than a copy. Jobs read whole copies, talk to the board or the file without the lock, and hand
-// their result back in one store. data() is the bytes themselves, without the lock: for the
-// GUI thread while no job runs.
+// Threads: every member may be called from any thread. Each takes the lock around its own bytes
+// only and calls out to nothing while holding it, so a caller never waits longer than a copy.
+// Jobs read whole copies, talk to the board or the file without the lock, and hand their result
+// back in one store. No byte is handed out past the lock.
 // Bit and field operations take indexes inside the images; the caller checks that.
 class RegisterImages
 {
@@ -35,7 +34,6 @@ public:
     RegisterImages &operator=(const RegisterImages &) = delete;
 
     uint count() const { return registerCount; }
-    uchar *data(Image which);
 
     QVector<uchar> copy(Image which) const;
     // Every image of `into` takes the first count() bytes of `values` (fewer when it is

@@ -217,7 +217,7 @@ void clerk::icToGui()
 
     emit percent_up(75);
     map->dropOldIC();
-    map->images.store(values, {RegisterImages::IcImage, RegisterImages::GuiImage});
+    map->registerImages().store(values, {RegisterImages::IcImage, RegisterImages::GuiImage});
     emit percent_up(100);
     setResult(QString());
 }
@@ -232,11 +232,11 @@ void clerk::guiToIc()
     // Every map is written, in name order, before the one read-back: a job sends one result.
     for (mapshow *map : qAsConst(maps)) {
         const int count = int(map->regCount);
-        const QVector<uchar> gui = map->images.copy(RegisterImages::GuiImage);
+        const QVector<uchar> gui = map->registerImages().copy(RegisterImages::GuiImage);
         if (changesOnly) {
             if (style < 0 || style > 2)
                 return setResult(QString::fromUtf8(UnknownStyle));
-            const QVector<uchar> ic = map->images.copy(RegisterImages::IcImage);
+            const QVector<uchar> ic = map->registerImages().copy(RegisterImages::IcImage);
             QVector<uchar> entries;
             for (int r = 0; r < count; ++r)
                 if (gui.at(r) != ic.at(r))
@@ -442,8 +442,8 @@ void clerk::guiToFile()
     const bool comments = flag("HexComment") != 0;
     const bool changesOnly = flag("ChangesOnly") != 0;
     const bool sections = comments && !changesOnly && map->mapName.contains(QLatin1String("7415"));
-    const QVector<uchar> gui = map->images.copy(RegisterImages::GuiImage);
-    const QVector<uchar> ic = map->images.copy(RegisterImages::IcImage);
+    const QVector<uchar> gui = map->registerImages().copy(RegisterImages::GuiImage);
+    const QVector<uchar> ic = map->registerImages().copy(RegisterImages::IcImage);
 
     emit percent_up(0);
     MapFileWriter file(filePath, flag("MergeFile") != 0);

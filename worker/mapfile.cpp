@@ -239,8 +239,8 @@ void applyGuiLoad(const GuiLoad &load, const QMap<QString, mapshow *> &maps)
             if (entry.key() < map->regCount)
                 fresh[int(entry.key())] = entry.value();
 
-        map->images.storeRegisters(RegisterImages::GuiImage, table);
-        map->images.store(fresh, {RegisterImages::CfgImage});
+        map->registerImages().storeRegisters(RegisterImages::GuiImage, table);
+        map->registerImages().store(fresh, {RegisterImages::CfgImage});
     }
 }
 

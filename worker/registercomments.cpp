@@ -115,7 +115,7 @@ QMap<int, QString> commentsOfRegisters(mapshow *map, bool changesOnly)
     for (quint32 r = 0; r < map->regCount; ++r)
         comments.insert(int(r), QString());
 
-    for (auto it = map->fieldsByName.cbegin(); it != map->fieldsByName.cend(); ++it) {
+    for (auto it = map->fieldsByName().cbegin(); it != map->fieldsByName().cend(); ++it) {
         const part *record = it.value();
         if (!record || !record->widget)
             continue;
@@ -156,8 +156,9 @@ QMap<int, QString> commentsOfRegisters(mapshow *map, bool changesOnly)
         for (int p = 0; p < pieces; ++p) {
             const quint32 first = record->firstBits.at(p);
             const quint32 width = record->widths.at(p);
-            const int bit =
-                first / 8 < map->regCount ? map->images.bit(RegisterImages::GuiImage, first) : 0;
+            const int bit = first / 8 < map->regCount
+                                ? map->registerImages().bit(RegisterImages::GuiImage, first)
+                                : 0;
             const QString text = fieldText(f, first, map->mapName, bit);
             const qint64 last = (qint64(first) + width - 1) / 8;
             for (qint64 r = first / 8; r <= last; ++r) {

@@ -10,7 +10,7 @@ class mapshow;
 extern const char *const CommentSeparator;
 
 // The comment text of every register 0 to regCount - 1 of `map`, made from the bound controls
-// of map->fieldsByName, their caption labels ("<field>LabelG") and expression read-outs
+// of map->fieldsByName(), their caption labels ("<field>LabelG") and expression read-outs
 // ("<field>_<map>_Expression") among the control's siblings. With changesOnly, fields whose
 // GUI bits equal their chip bits add nothing.
 //

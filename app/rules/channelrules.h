@@ -7,6 +7,7 @@
 #include <QVector>
 
 #include "readouttables.h"
+#include "readouttexts.h"
 
 // What the rule families of the receive channels A, B and C compute, as plain functions of field
 // values and control states. Each family exists once and is told the channel (0 A, 1 B, 2 C);
@@ -18,9 +19,6 @@ constexpr int ChannelCount = 3;
 // on the main window and in the registers behind the expert pages.
 constexpr int MainChannelStepBits = 176;
 constexpr int ExpertChannelStepBits = 304;
-
-// The text of a code that a table has no value for.
-constexpr char NotAvailableText[] = "n/a";
 
 // A table entry with `decimals` digits and the unit; NotAvailableText for a code beyond the
 // table or an entry without a value.

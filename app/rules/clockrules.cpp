@@ -3,6 +3,7 @@
 #include <array>
 
 #include "readouttables.h"
+#include "readouttexts.h"
 
 namespace {
 
@@ -136,7 +137,7 @@ QString ifaGainText(uint code, bool percent)
 {
     const std::optional<double> gain = tableEntry(percent ? ifaGainPercent : ifaGainDb, code);
     if (!gain)
-        return QStringLiteral("n/a");
+        return QString::fromLatin1(NotAvailableText);
     return QString::number(*gain, 'f', 1) + (percent ? QLatin1String("%") : QLatin1String("dB"));
 }
 
@@ -147,7 +148,7 @@ QString agcLevelText(uint code, bool percent)
     // The entry, not its text, tells a missing value: a level such as -12 mV would read as one.
     const std::optional<double> level = tableEntry(chdAgcLevelMv, code);
     if (!level || !hasTableValue(*level))
-        return QStringLiteral("n/a");
+        return QString::fromLatin1(NotAvailableText);
     return QString::number(*level, 'f', 0) + QLatin1String(" mV");
 }
 

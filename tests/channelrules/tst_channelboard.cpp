@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QLineEdit>
 
+#include "imagebytes.h"
 #include "boardwindow.h"
 #include "mainclass.h"
 #include "mapshow.h"
@@ -66,7 +67,7 @@ void tst_channelboard::init()
     QVERIFY(bench->writeDefaults(defaults));
     QVERIFY(bench->openWindow(500));
     window = bench->window();
-    map = window->mapWindows.value(Map);
+    map = window->mapWindows().value(Map);
     QVERIFY(map);
     QCOMPARE(boxes->texts(), QStringList());
 }
@@ -82,7 +83,7 @@ void tst_channelboard::cleanup()
 
 uint tst_channelboard::field(const QString &name) const
 {
-    const part *record = map->fieldsByName.value(name + "_" + Map);
+    const part *record = map->fieldsByName().value(name + "_" + Map);
     if (!record) {
         qWarning("no field %s", qPrintable(name));
         return 0;
@@ -217,13 +218,13 @@ void tst_channelboard::wholeMapReadOuts()
     window->form().action_ICGUI->trigger();
     QVERIFY(bench->waitIdle());
     QCOMPARE(boxes->texts(), QStringList());
-    QCOMPARE(QVector<uchar>(map->guiImage, map->guiImage + Registers), chip);
+    QCOMPARE(imageVector(map->registerImages(), RegisterImages::GuiImage, Registers), chip);
     QCOMPARE(field("ChD_Flo"), flo);
 
     const QMap<QString, QString> expected = expectedReadOuts();
     QCOMPARE(expected.size(), 3 * 18 + 33);
     for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
-        const part *record = window->outputs.value(it.key());
+        const part *record = window->outputs().value(it.key());
         QVERIFY2(record, qPrintable(it.key()));
         const QString shown = qobject_cast<QLineEdit *>(record->widget)->text();
         QVERIFY2(shown == it.value(),

@@ -105,7 +105,7 @@ void tst_channelwindow::initTestCase()
     boxes = std::make_unique<MessageBoxCloser>();
     window = std::make_unique<TestWindow>();
     QTRY_VERIFY(!window->jobRunning()); // no default.hex here: its failure box is closed
-    map = window->mapWindows.value(Map);
+    map = window->mapWindows().value(Map);
     QVERIFY(map);
 }
 
@@ -158,7 +158,7 @@ bool tst_channelwindow::applyAll(const QStringList &steps)
 
 QString tst_channelwindow::readOut(const QString &key) const
 {
-    const part *record = window->outputs.value(key);
+    const part *record = window->outputs().value(key);
     const auto *edit = record ? qobject_cast<QLineEdit *>(record->widget) : nullptr;
     return edit ? edit->text() : QStringLiteral("<no read-out %1>").arg(key);
 }
@@ -261,7 +261,7 @@ void tst_channelwindow::keysMatchOneField()
     for (const ChangeRule &rule : channelRules() + channelDRules()) {
         for (const QString &key : rule.triggers) {
             QStringList matches;
-            for (const QString &field : map->fieldsByName.keys()) {
+            for (const QString &field : map->fieldsByName().keys()) {
                 if (field.contains(key))
                     matches << field;
             }
@@ -285,13 +285,13 @@ void tst_channelwindow::namedControlsExist()
             QVERIFY2(window->findChild<QWidget *>(name), qPrintable(name)); // main window only
         for (const char *base : {"LNA1_EN_st", "AAD_WORK", "IFA_I_Gain", "IFA_Q_Gain",
                                  "LPF_I_BW_ref", "LPF_Q_BW_ref", "QF_shift"})
-            QVERIFY2(window->outputs.contains(channelField(ch, base)), base);
-        const QWidget *page = window->pages.value(QStringLiteral("GrSCh") + QChar('A' + ch));
+            QVERIFY2(window->outputs().contains(channelField(ch, base)), base);
+        const QWidget *page = window->pages().value(QStringLiteral("GrSCh") + QChar('A' + ch));
         QVERIFY(page);
         for (const ExpertField &f : expertFields) {
             const QString name = expertControl(ch, f.base, f.firstBitOfA, f.width);
             QVERIFY2(page->findChild<QSpinBox *>(name), qPrintable(name));
-            QVERIFY2(window->outputs.contains(channelField(ch, f.base)), f.base);
+            QVERIFY2(window->outputs().contains(channelField(ch, f.base)), f.base);
         }
         QVERIFY(page->findChild<QComboBox *>(expertControl(ch, "PLL_SAS_DAC_FS", 1074, 1)));
     }

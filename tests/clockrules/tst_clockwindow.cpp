@@ -136,7 +136,7 @@ void tst_clockwindow::makeWindow()
     window = std::make_unique<MainClass>();
     QTRY_VERIFY(!window->jobRunning());
     ui = &window->form();
-    map = window->mapWindows.value(Map);
+    map = window->mapWindows().value(Map);
     QVERIFY(map);
 }
 
@@ -566,14 +566,14 @@ void tst_clockwindow::temperature()
 // lamp under the I gain's key; the window's own stay as they are.
 void tst_clockwindow::readOutThatIsNoLineEdit()
 {
-    part *lamp = window->outputs.value(QStringLiteral("AOK_ZR7415v2"));
+    part *lamp = window->outputs().value(QStringLiteral("AOK_ZR7415v2"));
     QVERIFY(lamp && qobject_cast<QLabel *>(lamp->widget));
     const QString lampText = static_cast<QLabel *>(lamp->widget)->text();
-    QMap<QString, part *> readOuts = window->outputs;
+    QMap<QString, part *> readOuts = window->outputs();
     readOuts.insert(QStringLiteral("ChA_IFA_I_Gain_ZR7415v2"), lamp);
     QStringList missing;
     const std::unique_ptr<RuleContext> rules =
-        RuleContext::bind(*window, readOuts, window->mapWindows, &missing);
+        RuleContext::bind(*window, readOuts, window->mapWindows(), &missing);
     QVERIFY2(rules, qPrintable(missing.join(", ")));
 
     const IfaChannel c = ifaChannel(0);
@@ -606,7 +606,7 @@ void tst_clockwindow::loadedSourceSurvivesTheRefresh()
     QCOMPARE(ui->ZR_CLK_OUT_TP_ZR7415v2_83_2->currentIndex(), 1);
     QCOMPARE(ui->ZR_CLK_SOURCE_ZR7415v2_85_3->currentIndex(), 3);
     QCOMPARE(map->getBrim(85, 3), 3u);
-    QCOMPARE(int(map->guiImage[10]), 0x0b);
+    QCOMPARE(int(map->registerImages().byte(RegisterImages::GuiImage, 10)), 0x0b);
     QCOMPARE(comboItems(ui->ZR_CLK_AMP_ZR7415v2_97_2), HighSet);
     QVERIFY(!ui->ZR_PLL_CDiv_ZR7415v2_88_8->isEnabled());
     QVERIFY(ui->ZR_CLK_DC_ZR7415v2_99_2->isEnabled());

@@ -15,6 +15,7 @@
 #include <QSpinBox>
 #include <QTranslator>
 
+#include "imagebytes.h"
 #include "grscha.h"
 #include "grschb.h"
 #include "grschc.h"
@@ -87,24 +88,23 @@ struct BoundPage
             p->widget = w;
             if (auto *spin = qobject_cast<QSpinBox *>(w))
                 spin->setMaximum(2147483647);
-            map.fieldsByName.insert(p->name, p.get());
+            map.fileField(p.get());
             records.push_back(std::move(p));
         }
     }
 
-    part *field(const QString &name) const { return map.fieldsByName.value(name + "_ZR7415v2"); }
+    part *field(const QString &name) const { return map.fieldsByName().value(name + "_ZR7415v2"); }
 
     void setCode(const part &p, uint code)
     {
-        for (uint i = 0; i < p.width; ++i)
-            setBitOfImage(map.guiImage, uint(p.firstBit) + i,
-                          int((code >> (p.width - 1 - i)) & 1u));
+        map.registerImages().writeBits(RegisterImages::GuiImage, {quint32(p.firstBit)}, {p.width},
+                                       code);
     }
 };
 
 QByteArray image(const mapshow &map)
 {
-    return QByteArray(reinterpret_cast<const char *>(map.guiImage), int(map.regCount));
+    return imageBytes(map.registerImages(), RegisterImages::GuiImage).left(int(map.regCount));
 }
 
 // Records the contexts in which texts are looked up, and answers none of them.
@@ -953,7 +953,7 @@ void tst_expertpages::storesIntoRegisters()
     BoundPage bound(page);
     part *p = bound.field(field);
     QVERIFY2(p, qPrintable(field));
-    memset(bound.map.guiImage, fill, bound.map.regCount);
+    fillImage(bound.map.registerImages(), RegisterImages::GuiImage, fill);
     QWidget *w = p->widget;
     auto shownValue = [w]() {
         if (auto *spin = qobject_cast<QSpinBox *>(w))
@@ -971,12 +971,13 @@ void tst_expertpages::storesIntoRegisters()
     bound.map.storePartValue(p->name);
     QList<int> seen;
     for (int reg : registers)
-        seen.append(bound.map.guiImage[reg]);
+        seen.append(bound.map.registerImages().byte(RegisterImages::GuiImage, reg));
     QCOMPARE(seen, bytes);
     QCOMPARE(shownValue(), shown);
 
     // Shown again from the image, a combo with more items than codes shows the stored code.
-    bound.map.setPartValue(p->name, bound.map.guiImage);
+    bound.map.setPartValue(p->name,
+                           bound.map.registerImages().copy(RegisterImages::GuiImage).data());
     if (qobject_cast<QComboBox *>(w))
         QCOMPARE(shownValue(), int(uint(value) & ((1u << p->width) - 1)));
     else
@@ -1012,14 +1013,15 @@ void tst_expertpages::comboWithoutItemKeepsImage()
     BoundPage bound(page);
     part *p = bound.field(field);
     QVERIFY2(p, qPrintable(field));
-    memset(bound.map.guiImage, 0xA5, bound.map.regCount);
+    fillImage(bound.map.registerImages(), RegisterImages::GuiImage, 0xA5);
     bound.setCode(*p, code);
     const QByteArray before = image(bound.map);
 
     auto *combo = qobject_cast<QComboBox *>(p->widget);
     QVERIFY(combo);
     QSignalSpy reported(combo, qOverload<int>(&QComboBox::currentIndexChanged));
-    bound.map.setPartValue(p->name, bound.map.guiImage);
+    bound.map.setPartValue(p->name,
+                           bound.map.registerImages().copy(RegisterImages::GuiImage).data());
     QCOMPARE(combo->currentIndex(), -1);
     QCOMPARE(reported.count(), 1);
     QCOMPARE(reported.first().first().toInt(), -1);
@@ -1027,7 +1029,7 @@ void tst_expertpages::comboWithoutItemKeepsImage()
     // What the change handler does with the report.
     QCOMPARE(bound.map.storePartValue(p->name), code);
     QCOMPARE(image(bound.map), before);
-    QCOMPARE(fieldOfImage(*p, bound.map.guiImage), code);
+    QCOMPARE(bound.map.registerImages().field(RegisterImages::GuiImage, *p), code);
 }
 
 // A's three status lamps, register 131 bits 5-3 = 1, 0, 1, shown from the image.
@@ -1044,9 +1046,10 @@ void tst_expertpages::lampsShowFields()
         QVERIFY(label && label->text().isEmpty());
         QCOMPARE(label->pixmap(Qt::ReturnByValue).toImage(), disabled);
     }
-    bound.map.guiImage[131] = 0x28;
+    setImageByte(bound.map.registerImages(), RegisterImages::GuiImage, 131, 0x28);
     for (const QString &lamp : lamps)
-        bound.map.setPartValue(lamp + "_ZR7415v2", bound.map.guiImage);
+        bound.map.setPartValue(lamp + "_ZR7415v2",
+                               bound.map.registerImages().copy(RegisterImages::GuiImage).data());
     QCOMPARE(qobject_cast<QLabel *>(bound.field("ChA_PLL_SAS_ICI")->widget)
                  ->pixmap(Qt::ReturnByValue)
                  .toImage(),

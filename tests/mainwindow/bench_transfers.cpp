@@ -59,7 +59,7 @@ Phases timeAction(MainClass &window, QAction *action)
     qint64 jobEnd = -1;
     // The job's 100 arrives just before its result; the window sets 100 again only later.
     const QMetaObject::Connection spy =
-        QObject::connect(window.progressBar, &QProgressBar::valueChanged, [&](int value) {
+        QObject::connect(window.progressBar(), &QProgressBar::valueChanged, [&](int value) {
             if (value == 100 && jobEnd < 0)
                 jobEnd = clock.nsecsElapsed();
         });
@@ -123,7 +123,7 @@ int main(int argc, char *argv[])
     MessageBoxCloser boxes; // a failure must not wait for a user
     MainClass window(nullptr);
     waitIdle(window);
-    mapshow *map = window.mapWindows.first();
+    mapshow *map = window.mapWindows().first();
     const Ui::MainClass *ui = &window.form();
 
     std::vector<double> readJob, readRefresh, writeJob, writeRefresh, readFloor, writeFloor;
@@ -135,11 +135,11 @@ int main(int argc, char *argv[])
 
         {
             // every register differs from the chip image, so a changes-only write sends all
-            QVector<uchar> gui = map->images.copy(RegisterImages::IcImage);
+            QVector<uchar> gui = map->registerImages().copy(RegisterImages::IcImage);
             for (int r = 0; r < Registers; ++r)
                 gui[r] = uchar(gui[r] ^ 0x5A);
             gui[1] = 0x00;
-            map->images.store(gui, {RegisterImages::GuiImage});
+            map->registerImages().store(gui, {RegisterImages::GuiImage});
         }
         const Phases write = timeAction(window, ui->action_GUIIC);
         writeJob.push_back(write.job);

@@ -20,6 +20,7 @@
 #include <QTranslator>
 #include <QWidgetAction>
 
+#include "imagebytes.h"
 #include "changerules.h"
 #include "clerk.h"
 #include "mainclass.h"
@@ -89,8 +90,8 @@ private:
 
 int fieldValue(const mapshow *map, const QString &name)
 {
-    const part *record = map->fieldsByName.value(name);
-    return record ? int(fieldOfImage(*record, map->guiImage)) : -1;
+    const part *record = map->fieldsByName().value(name);
+    return record ? int(map->registerImages().field(RegisterImages::GuiImage, *record)) : -1;
 }
 
 } // namespace
@@ -189,7 +190,7 @@ void tst_mainwindow::makeWindow()
     fresh = std::make_unique<TestWindow>();
     w = fresh.get();
     QTRY_VERIFY(!w->jobRunning());
-    map = w->mapWindows.value(Map);
+    map = w->mapWindows().value(Map);
     QVERIFY(map);
 }
 
@@ -201,7 +202,7 @@ void tst_mainwindow::useShared()
         boxes->clear();
     }
     w = shared.get();
-    map = w->mapWindows.value(Map);
+    map = w->mapWindows().value(Map);
     QVERIFY(map);
 }
 
@@ -209,7 +210,7 @@ void tst_mainwindow::cleanup()
 {
     // A shown window of the shared set would keep a later event loop from ending.
     if (shared)
-        for (QWidget *top : qAsConst(shared->pages))
+        for (QWidget *top : qAsConst(shared->pages()))
             top->hide();
     fresh.reset();
     w = nullptr;
@@ -224,12 +225,12 @@ void tst_mainwindow::pagesInKeyOrder()
     const QStringList keys{"GrAllSS", "GrGenServ", "GrSChA",     "GrSChB", "GrSChC",
                            "GrSChD",  "ZR7415v2",  "dockA",      "dockB",  "dockC",
                            "dockD",   "dockMain",  "mainWindow", "service"};
-    QCOMPARE(w->pages.keys(), keys);
+    QCOMPARE(w->pages().keys(), keys);
     for (const QString &key : keys.mid(0, 6) + keys.mid(7, 5))
-        QCOMPARE(QString::fromLatin1(w->pages.value(key)->metaObject()->className()), key);
-    QCOMPARE(w->pages.value("mainWindow"), static_cast<QWidget *>(w));
-    QCOMPARE(w->pages.value("service"), static_cast<QWidget *>(w->serviceSettings()));
-    for (QWidget *top : qAsConst(w->pages)) {
+        QCOMPARE(QString::fromLatin1(w->pages().value(key)->metaObject()->className()), key);
+    QCOMPARE(w->pages().value("mainWindow"), static_cast<QWidget *>(w));
+    QCOMPARE(w->pages().value("service"), static_cast<QWidget *>(w->serviceSettings()));
+    for (QWidget *top : qAsConst(w->pages())) {
         QVERIFY2(!top->parent(), qPrintable(top->objectName()));
         QVERIFY2(top == w || top->isHidden(), qPrintable(top->objectName()));
     }
@@ -238,14 +239,14 @@ void tst_mainwindow::pagesInKeyOrder()
 void tst_mainwindow::mapWindowFromFields()
 {
     useShared();
-    QCOMPARE(w->mapWindows.keys(), QStringList{Map});
-    QCOMPARE(w->pages.value(Map), static_cast<QWidget *>(map));
+    QCOMPARE(w->mapWindows().keys(), QStringList{Map});
+    QCOMPARE(w->pages().value(Map), static_cast<QWidget *>(map));
     QCOMPARE(map->regCount, 291u);
     QCOMPARE(map->mapName, Map);
     QCOMPARE(map->windowTitle(), QStringLiteral("ZR7415(v2/v3)"));
     // The highest field end decides the register count: ChC_MIX_CC_st ends at bit 2328.
     int highest = 0;
-    for (const part *record : qAsConst(map->fieldsByName))
+    for (const part *record : qAsConst(map->fieldsByName()))
         highest = qMax(highest, record->firstBit + int(record->width));
     QCOMPARE(highest, 2328);
 }
@@ -262,10 +263,11 @@ void tst_mainwindow::toolBars()
     QCOMPARE(top.at(1), ui->action_ExpertMode);
     auto *entry = qobject_cast<QWidgetAction *>(top.at(2));
     QVERIFY(entry);
-    QCOMPARE(entry->defaultWidget(), static_cast<QWidget *>(w->progressBar));
+    QCOMPARE(static_cast<const QWidget *>(entry->defaultWidget()),
+             static_cast<const QWidget *>(w->progressBar()));
     QVERIFY(!entry->isVisible());
-    QCOMPARE(w->progressBar->maximumWidth(), 100);
-    QCOMPARE(w->progressBar->parent(), static_cast<QObject *>(ui->toolBar_RegWindow));
+    QCOMPARE(w->progressBar()->maximumWidth(), 100);
+    QCOMPARE(w->progressBar()->parent(), static_cast<QObject *>(ui->toolBar_RegWindow));
 
     const QList<QAction *> bottom = ui->toolBar_RegMap->actions();
     QCOMPARE(bottom.size(), 1);
@@ -297,7 +299,7 @@ void tst_mainwindow::initialVisibilityAndEnablement()
     for (const char *field : {"ChA_LNA1_EN_st", "ChA_AAD_WORK", "ChB_LNA1_EN_st", "ChB_AAD_WORK",
                               "ChC_LNA1_EN_st", "ChC_AAD_WORK"}) {
         const QString name = QString::fromLatin1(field) + "_" + Map;
-        const part *record = map->fieldsByName.value(name);
+        const part *record = map->fieldsByName().value(name);
         QVERIFY2(record && record->widget, qPrintable(name));
         QVERIFY2(record->widget->isHidden(), qPrintable(name));
         QWidget *readOut = w->findChild<QWidget *>(name + "_Expression");
@@ -393,8 +395,8 @@ void tst_mainwindow::boundControlsFromForms()
     int bound = 0;
     int mainBound = 0;
     QSet<QString> names;
-    for (auto it = w->pages.cbegin(); it != w->pages.cend(); ++it) {
-        if (w->mapWindows.contains(it.key()))
+    for (auto it = w->pages().cbegin(); it != w->pages().cend(); ++it) {
+        if (w->mapWindows().contains(it.key()))
             continue;
         for (QWidget *control : it.value()->findChildren<QWidget *>()) {
             const std::unique_ptr<part> record(parseFieldName(control->objectName()));
@@ -405,12 +407,12 @@ void tst_mainwindow::boundControlsFromForms()
                 ++mainBound;
             names.insert(record->name);
             QCOMPARE(record->mapName, Map);
-            const part *filed = map->fieldsByName.value(record->name);
+            const part *filed = map->fieldsByName().value(record->name);
             QVERIFY2(filed && filed->widget == control, qPrintable(control->objectName()));
         }
     }
     QCOMPARE(names.size(), bound); // no field bound twice, so no "Совпадение имён!"
-    QCOMPARE(map->fieldsByName.size(), bound);
+    QCOMPARE(map->fieldsByName().size(), bound);
     QCOMPARE(bound, 618);
     QCOMPARE(mainBound, 138);
 }
@@ -420,7 +422,7 @@ void tst_mainwindow::displaysAreReadOnly()
     useShared();
     int displays = 0;
     int readOuts = 0;
-    for (auto it = w->outputs.cbegin(); it != w->outputs.cend(); ++it) {
+    for (auto it = w->outputs().cbegin(); it != w->outputs().cend(); ++it) {
         QWidget *display = it.value()->widget;
         QVERIFY2(display, qPrintable(it.key()));
         QVERIFY2(qobject_cast<QLineEdit *>(display) || qobject_cast<QLabel *>(display),
@@ -434,11 +436,11 @@ void tst_mainwindow::displaysAreReadOnly()
             QCOMPARE(it.value()->width, 0u);
         } else {
             ++displays;
-            QCOMPARE(it.value(), map->fieldsByName.value(it.key()));
+            QCOMPARE(it.value(), map->fieldsByName().value(it.key()));
         }
     }
     int formReadOuts = 0;
-    for (auto it = w->pages.cbegin(); it != w->pages.cend(); ++it)
+    for (auto it = w->pages().cbegin(); it != w->pages().cend(); ++it)
         for (QLineEdit *edit : it.value()->findChildren<QLineEdit *>())
             formReadOuts += edit->objectName().contains(QLatin1String("_Expression")) ? 1 : 0;
     QCOMPARE(readOuts, formReadOuts);
@@ -446,7 +448,7 @@ void tst_mainwindow::displaysAreReadOnly()
     QCOMPARE(readOuts, 103);
     // A bound line edit is a display too.
     QVERIFY(w->form().ZR_ID_ZR7415v2_0_13->isReadOnly());
-    QCOMPARE(w->outputs.value("ID_ZR7415v2")->widget,
+    QCOMPARE(w->outputs().value("ID_ZR7415v2")->widget,
              static_cast<QWidget *>(w->form().ZR_ID_ZR7415v2_0_13));
 }
 
@@ -454,7 +456,7 @@ void tst_mainwindow::spinBoxMaxima()
 {
     useShared();
     int spinBoxes = 0;
-    for (const part *record : qAsConst(map->fieldsByName)) {
+    for (const part *record : qAsConst(map->fieldsByName())) {
         auto *spin = qobject_cast<QSpinBox *>(record->widget);
         if (!spin)
             continue;
@@ -490,8 +492,8 @@ void tst_mainwindow::bitOwners()
     QFETCH(QString, owner);
     QFETCH(QString, number);
     useShared();
-    QVERIFY(map->bitOwners.contains(bit));
-    const auto entry = map->bitOwners.value(bit);
+    QVERIFY(map->bitOwners().contains(bit));
+    const auto entry = map->bitOwners().value(bit);
     QVERIFY(entry.first);
     QCOMPARE(entry.first->objectName(), owner);
     QCOMPARE(entry.second, number);
@@ -502,12 +504,12 @@ void tst_mainwindow::cDividerStoredAtStart()
     // No default.hex: the load fails, so the image holds what construction stored. The load's
     // failure is the only box: no field is bound twice and there is one map.
     makeWindow();
-    QCOMPARE(int(map->guiImage[11]), 4);
+    QCOMPARE(int(map->registerImages().byte(RegisterImages::GuiImage, 11)), 4);
     QCOMPARE(w->form().ZR_PLL_CDiv_ZR7415v2_88_8->value(), 4);
     QCOMPARE(boxes->texts(), QStringList{QStringLiteral("\".hex\" file is not available")});
     QCOMPARE(w->windowTitle(), Title);
     QVERIFY(!w->form().action_ICGUI->isChecked());
-    QCOMPARE(w->lastDir, QDir::currentPath());
+    QCOMPARE(w->lastDir(), QDir::currentPath());
 }
 
 void tst_mainwindow::translationShown()
@@ -545,26 +547,26 @@ void tst_mainwindow::injectedControls()
     // The later control in scan order wins; the injected one is a direct child, so it came first.
     QWidget *original = nullptr;
     for (QCheckBox *box :
-         w->pages.value("dockA")->findChildren<QCheckBox *>("ZR_ChA_EXE_AOK_CFG_ZR7415v2_125_1"))
+         w->pages().value("dockA")->findChildren<QCheckBox *>("ZR_ChA_EXE_AOK_CFG_ZR7415v2_125_1"))
         if (box != injector.made.at(0))
             original = box;
     QVERIFY(original);
-    QCOMPARE(map->fieldsByName.value("ChA_EXE_AOK_CFG_ZR7415v2")->widget, original);
+    QCOMPARE(map->fieldsByName().value("ChA_EXE_AOK_CFG_ZR7415v2")->widget, original);
     QCOMPARE(injector.made.at(0)->toolTip(), QStringLiteral("Reg15 <D2>"));
 
-    QCOMPARE(w->mapWindows.keys(), (QStringList{"ZR7415v2", "ZR7415v3"}));
-    mapshow *second = w->mapWindows.value("ZR7415v3");
+    QCOMPARE(w->mapWindows().keys(), (QStringList{"ZR7415v2", "ZR7415v3"}));
+    mapshow *second = w->mapWindows().value("ZR7415v3");
     QCOMPARE(second->regCount, 2u);
-    QCOMPARE(w->pages.value("ZR7415v3"), static_cast<QWidget *>(second));
-    QCOMPARE(second->fieldsByName.keys(), QStringList{"Extra_ZR7415v3"});
+    QCOMPARE(w->pages().value("ZR7415v3"), static_cast<QWidget *>(second));
+    QCOMPARE(second->fieldsByName().keys(), QStringList{"Extra_ZR7415v3"});
     // The map whose name sorts last ends up first.
     const QList<QAction *> top = w->form().toolBar_RegWindow->actions();
     QCOMPARE(top.at(0)->objectName(), QStringLiteral("action_table_ZR7415v3"));
     QCOMPARE(top.at(1)->objectName(), QStringLiteral("action_table_ZR7415v2"));
     QCOMPARE(w->form().toolBar_RegMap->actions().size(), 2);
 
-    QVERIFY(!w->outputs.contains("Stray_ZR7415v2"));
-    QCOMPARE(w->namedObjects.value("Stray_ZR7415v2_Expression"),
+    QVERIFY(!w->outputs().contains("Stray_ZR7415v2"));
+    QCOMPARE(w->namedObjects().value("Stray_ZR7415v2_Expression"),
              static_cast<QObject *>(injector.made.at(2)));
 
     // Double spin boxes and radio buttons get a record and a tool tip and count their bits.
@@ -573,11 +575,11 @@ void tst_mainwindow::injectedControls()
     QCOMPARE(injector.made.at(4)->toolTip(), QStringLiteral("Reg301 <D7>"));
     QCOMPARE(static_cast<QDoubleSpinBox *>(injector.made.at(3))->maximum(), 99.99);
     static_cast<QDoubleSpinBox *>(injector.made.at(3))->setValue(7);
-    QCOMPARE(int(map->guiImage[300]), 0);
+    QCOMPARE(int(map->registerImages().byte(RegisterImages::GuiImage, 300)), 0);
     // The spin box of the second map stores into its own image.
     static_cast<QSpinBox *>(injector.made.at(1))->setValue(0xABC);
-    QCOMPARE(int(second->guiImage[0]), 0xAB);
-    QCOMPARE(int(second->guiImage[1]), 0xC0);
+    QCOMPARE(int(second->registerImages().byte(RegisterImages::GuiImage, 0)), 0xAB);
+    QCOMPARE(int(second->registerImages().byte(RegisterImages::GuiImage, 1)), 0xC0);
 }
 
 void tst_mainwindow::pageControlsStore_data()
@@ -653,13 +655,15 @@ void tst_mainwindow::impossibleEvent()
 {
     useShared();
     boxes->clear();
-    QByteArray before(reinterpret_cast<const char *>(map->guiImage), int(map->regCount));
+    const QByteArray before =
+        imageBytes(map->registerImages(), RegisterImages::GuiImage).left(int(map->regCount));
     QSpinBox stray;
     stray.setObjectName("notAField");
     QVERIFY(connect(&stray, SIGNAL(valueChanged(int)), w, SLOT(change_Value(int))));
     stray.setValue(5);
     QCOMPARE(boxes->texts(), QStringList{QStringLiteral("Невозможное событие!")});
-    QCOMPARE(QByteArray(reinterpret_cast<const char *>(map->guiImage), int(map->regCount)), before);
+    QCOMPARE(imageBytes(map->registerImages(), RegisterImages::GuiImage).left(int(map->regCount)),
+             before);
 }
 
 void tst_mainwindow::ruleTable()
@@ -694,7 +698,7 @@ void tst_mainwindow::ruleHelpers()
     form.ZR_Fx_ZR7415v2_56_16->setValue(0x1234);
     QStringList missing;
     const std::unique_ptr<RuleContext> rules =
-        RuleContext::bind(*w, w->outputs, w->mapWindows, &missing);
+        RuleContext::bind(*w, w->outputs(), w->mapWindows(), &missing);
     QVERIFY2(rules, qPrintable(missing.join(", ")));
     QVERIFY(missing.isEmpty());
     const QString field = QStringLiteral("Fx_ZR7415v2");
@@ -724,7 +728,8 @@ void tst_mainwindow::ruleHelpers()
     // Re-announcing runs the handler for the combo box with its unchanged index.
     QComboBox *source = form.ZR_CLK_SOURCE_ZR7415v2_85_3;
     source->setCurrentIndex(2);
-    map->guiImage[10] = 0; // CLK_SOURCE sits in register 10 bits 2-0
+    // CLK_SOURCE sits in register 10 bits 2-0
+    setImageByte(map->registerImages(), RegisterImages::GuiImage, 10, 0);
     RuleRun::reannounce(source);
     QCOMPARE(fieldValue(map, "CLK_SOURCE_ZR7415v2"), 2);
 }
@@ -783,7 +788,7 @@ void tst_mainwindow::aokLampsTogglePages()
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));
     auto *label = w->findChild<QLabel *>(lamp);
-    QWidget *target = w->pages.value(page);
+    QWidget *target = w->pages().value(page);
     QVERIFY(label && target);
     QVERIFY(!target->isVisible());
     QTest::mouseClick(label, Qt::MouseButton(button));
@@ -813,23 +818,23 @@ void tst_mainwindow::windowActionsToggle()
     QVERIFY(!map->isVisible());
 
     // The all-statuses page opens from its button on the general-service page.
-    auto *button = w->pages.value("GrGenServ")->findChild<QPushButton *>("ButtonGrAllSS");
+    auto *button = w->pages().value("GrGenServ")->findChild<QPushButton *>("ButtonGrAllSS");
     QVERIFY(button);
     button->click();
-    QVERIFY(w->pages.value("GrAllSS")->isVisible());
+    QVERIFY(w->pages().value("GrAllSS")->isVisible());
     button->click();
-    QVERIFY(!w->pages.value("GrAllSS")->isVisible());
+    QVERIFY(!w->pages().value("GrAllSS")->isVisible());
     // The hidden page buttons are connected all the same.
     ui->ButtonGrSChD->click();
-    QVERIFY(w->pages.value("GrSChD")->isVisible());
+    QVERIFY(w->pages().value("GrSChD")->isVisible());
     ui->ButtonGrSChD->click();
-    QVERIFY(!w->pages.value("GrSChD")->isVisible());
+    QVERIFY(!w->pages().value("GrSChD")->isVisible());
 }
 
 void tst_mainwindow::functionKeysInOtherWindows()
 {
     makeWindow();
-    QWidget *dock = w->pages.value("dockA");
+    QWidget *dock = w->pages().value("dockA");
     dock->show();
     QVERIFY(QTest::qWaitForWindowExposed(dock));
 
@@ -878,15 +883,15 @@ void tst_mainwindow::cancelledDialogsChangeNothing()
     w->openCaptions.clear();
     w->saveCaptions.clear();
     w->setWindowTitle("before");
-    w->lastDir = "/somewhere/";
-    w->progressBar->setValue(42);
+    const QString dirBefore = w->lastDir();
+    const int progressBefore = w->progressBar()->value();
     w->answer.clear();
     QVERIFY(QMetaObject::invokeMethod(w, slot.toLatin1().constData()));
     QCOMPARE((open ? w->openCaptions : w->saveCaptions).size(), 1);
     QVERIFY(!w->jobRunning());
     QCOMPARE(w->windowTitle(), QStringLiteral("before"));
-    QCOMPARE(w->lastDir, QStringLiteral("/somewhere/"));
-    QCOMPARE(w->progressBar->value(), 42);
+    QCOMPARE(w->lastDir(), dirBefore);
+    QCOMPARE(w->progressBar()->value(), progressBefore);
     QVERIFY(!w->form().toolBar_RegWindow->actions().last()->isVisible());
 }
 
@@ -897,11 +902,11 @@ void tst_mainwindow::fileLoadPathAndTitle()
     w->answer = "D:\\maps\\a.hex";
     w->form().action_FILEGUI->trigger();
     QCOMPARE(w->openCaptions, QStringList{"Open .hex"});
-    QCOMPARE(w->lastDir, QStringLiteral("D:/maps/"));
+    QCOMPARE(w->lastDir(), QStringLiteral("D:/maps/"));
     QCOMPARE(w->windowTitle(), Title + "D:/maps/a.hex");
     QVERIFY(w->jobRunning());
     QVERIFY(w->form().toolBar_RegWindow->actions().last()->isVisible());
-    QCOMPARE(w->progressBar->value(), 0);
+    QCOMPARE(w->progressBar()->value(), 0);
     // The file does not exist: the job's failure is shown and the window is idle again.
     QTRY_VERIFY(!w->jobRunning());
     QCOMPARE(boxes->texts(), QStringList{QStringLiteral("\".hex\" file is not available")});
@@ -911,7 +916,7 @@ void tst_mainwindow::fileLoadPathAndTitle()
     // A path without "/" empties lastDir; saving leaves the title alone.
     w->answer = "plain.hex";
     w->form().action_GUIFILE->trigger();
-    QCOMPARE(w->lastDir, QString());
+    QCOMPARE(w->lastDir(), QString());
     QCOMPARE(w->windowTitle(), Title + "D:/maps/a.hex");
     QTRY_VERIFY(!w->jobRunning());
     QVERIFY(QFile::exists("plain.hex"));
@@ -1042,8 +1047,12 @@ void tst_mainwindow::saveNameGetsMapSuffix()
     }
     boxes.reset(); // one closer at a time answers
     boxes = std::make_unique<MessageBoxCloser>(QMessageBox::StandardButton(answer));
+    // The dialog starts where the last chosen file was: a save in the working directory.
     const QString start = QDir::currentPath() + "/";
-    w->lastDir = start;
+    w->answer = start + "start.hex";
+    w->form().action_GUIFILE->trigger();
+    QVERIFY(waitIdle(*w));
+    QCOMPARE(w->lastDir(), start);
     w->realSaveDialog = true;
     SaveDialogRun run;
     answerSaveDialog(typed, retyped, &run);
@@ -1056,7 +1065,7 @@ void tst_mainwindow::saveNameGetsMapSuffix()
     QCOMPARE(boxes->texts(), question.isEmpty() ? QStringList() : QStringList{question});
     if (written.isEmpty()) {
         QVERIFY(!w->jobRunning());
-        QCOMPARE(w->lastDir, start);
+        QCOMPARE(w->lastDir(), start);
     } else {
         QVERIFY(w->currentJob());
         QCOMPARE(w->currentJob()->filePath, QDir::current().filePath(written));
@@ -1091,15 +1100,16 @@ void tst_mainwindow::startupLoadOfDefaultFile()
     const Ui::MainClass *ui = &w->form();
     QCOMPARE(ui->ZR_Fx_ZR7415v2_56_16->value(), 26000);
     QCOMPARE(ui->ZR_PLL_CDiv_ZR7415v2_88_8->value(), 16);
-    QVERIFY(w->pages.value("dockA")
+    QVERIFY(w->pages()
+                .value("dockA")
                 ->findChild<QCheckBox *>("ZR_ChA_EXE_AOK_CFG_ZR7415v2_125_1")
                 ->isChecked());
-    QCOMPARE(int(map->cfgImage[7]), 0x65);
+    QCOMPARE(int(map->registerImages().byte(RegisterImages::CfgImage, 7)), 0x65);
     // A file holds no chip status.
     QCOMPARE(ui->ZR_ID_ZR7415v2_0_13->text(), QStringLiteral("n/a"));
     const QImage disabled = QPixmap(":/Bulb-disabled.png").toImage();
     QCOMPARE(ui->ZR_AOK_ZR7415v2_19_1->pixmap(Qt::ReturnByValue).toImage(), disabled);
-    for (const part *record : qAsConst(w->outputs)) {
+    for (const part *record : qAsConst(w->outputs())) {
         if (auto *edit = qobject_cast<QLineEdit *>(record->widget)) {
             if (!edit->objectName().contains("_Expression"))
                 QVERIFY2(edit->text() == "n/a", qPrintable(edit->objectName()));
@@ -1112,7 +1122,7 @@ void tst_mainwindow::startupLoadOfDefaultFile()
                 QCOMPARE(label->text(), QStringLiteral("n/a"));
         }
     }
-    QCOMPARE(w->progressBar->value(), 100);
+    QCOMPARE(w->progressBar()->value(), 100);
     QVERIFY(!w->form().toolBar_RegWindow->actions().last()->isVisible());
     QVERIFY(!w->form().action_ICGUI->isChecked());
 }
@@ -1125,13 +1135,13 @@ void tst_mainwindow::failedStartupLoadShowsReadOuts()
     QCOMPARE(boxes->texts(), QStringList{QStringLiteral("\".hex\" file is not available")});
     const auto readOutTexts = [this] {
         QMap<QString, QString> texts;
-        for (auto it = w->outputs.cbegin(); it != w->outputs.cend(); ++it)
+        for (auto it = w->outputs().cbegin(); it != w->outputs().cend(); ++it)
             if (auto *edit = qobject_cast<QLineEdit *>(it.value()->widget))
                 texts.insert(edit->objectName(), edit->text());
         return texts;
     };
     const QMap<QString, QString> failed = readOutTexts();
-    const QVector<uchar> image(map->guiImage, map->guiImage + 107);
+    const QVector<uchar> image = imageVector(map->registerImages(), RegisterImages::GuiImage, 107);
     QCOMPARE(failed.value("ZR_ID_ZR7415v2_0_13"), QStringLiteral("n/a"));
     const QImage disabled = QPixmap(":/Bulb-disabled.png").toImage();
     QCOMPARE(w->form().ZR_AOK_ZR7415v2_19_1->pixmap(Qt::ReturnByValue).toImage(), disabled);
@@ -1141,7 +1151,7 @@ void tst_mainwindow::failedStartupLoadShowsReadOuts()
     makeWindow();
     QCOMPARE(boxes->texts(), QStringList());
     const QMap<QString, QString> loaded = readOutTexts();
-    QCOMPARE(QVector<uchar>(map->guiImage, map->guiImage + 107), image);
+    QCOMPARE(imageVector(map->registerImages(), RegisterImages::GuiImage, 107), image);
     QCOMPARE(failed.size(), loaded.size());
     int shown = 0;
     for (auto it = loaded.cbegin(); it != loaded.cend(); ++it) {
@@ -1157,11 +1167,11 @@ void tst_mainwindow::closeClosesEveryWindow()
 {
     makeWindow();
     w->show();
-    w->pages.value("dockMain")->show();
+    w->pages().value("dockMain")->show();
     w->serviceSettings()->show();
     map->show();
     QVERIFY(w->close());
-    for (QWidget *top : qAsConst(w->pages))
+    for (QWidget *top : qAsConst(w->pages()))
         QVERIFY2(!top->isVisible(), qPrintable(top->objectName()));
 }
 
@@ -1169,7 +1179,7 @@ void tst_mainwindow::closingEndsTheEventLoop()
 {
     makeWindow();
     w->show();
-    w->pages.value("dockB")->show();
+    w->pages().value("dockB")->show();
     QTimer::singleShot(0, w, &QWidget::close);
     QCOMPARE(QApplication::exec(), 0);
     QVERIFY(!w->isVisible());

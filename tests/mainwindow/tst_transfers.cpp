@@ -14,6 +14,7 @@
 #include <QTranslator>
 
 #include "boardrecord.h"
+#include "imagebytes.h"
 #include "boardwindow.h"
 #include "clerk.h"
 #include "mainclass.h"
@@ -28,9 +29,9 @@ namespace {
 const QString Map = QStringLiteral("ZR7415v2");
 constexpr int Registers = 291;
 
-QVector<uchar> imageOf(const uchar *image)
+QVector<uchar> imageOf(const RegisterImages &images, RegisterImages::Image which)
 {
-    return QVector<uchar>(image, image + Registers);
+    return imageVector(images, which, Registers);
 }
 
 QVector<uchar> boardRegisters(const EmuBoard &board)
@@ -138,7 +139,7 @@ void tst_transfers::init()
     // a vanished board must not hold a test for five seconds per transfer
     QVERIFY(bench->openWindow(500));
     window = bench->window();
-    map = window->mapWindows.value(Map);
+    map = window->mapWindows().value(Map);
     QVERIFY(map);
     QCOMPARE(boxes->texts(), QStringList());
     startFlags.clear();
@@ -186,12 +187,12 @@ void tst_transfers::readRefreshesEveryWindow()
     QVERIFY(bench->waitIdle());
     QCOMPARE(boxes->texts(), QStringList());
 
-    QCOMPARE(imageOf(map->icImage), chip);
-    QCOMPARE(imageOf(map->guiImage), chip);
+    QCOMPARE(imageOf(map->registerImages(), RegisterImages::IcImage), chip);
+    QCOMPARE(imageOf(map->registerImages(), RegisterImages::GuiImage), chip);
     // Every bound input control of every window shows the chip's field value.
     int checked = 0;
-    for (const part *record : qAsConst(map->fieldsByName)) {
-        const uint value = fieldOfImage(*record, map->icImage);
+    for (const part *record : qAsConst(map->fieldsByName())) {
+        const uint value = map->registerImages().field(RegisterImages::IcImage, *record);
         const uint shown = record->inverted ? (value == 0 ? 1u : 0u) : value;
         QWidget *w = record->widget;
         const QString name = w->objectName();
@@ -209,7 +210,7 @@ void tst_transfers::readRefreshesEveryWindow()
         ++checked;
     }
     QVERIFY(checked > 500);
-    QCOMPARE(window->progressBar->value(), 100);
+    QCOMPARE(window->progressBar()->value(), 100);
     QVERIFY(!ui->toolBar_RegWindow->actions().last()->isVisible());
     QVERIFY(!ui->action_ICGUI->isChecked()); // no repeated reading
     QCOMPARE(window->windowTitle(), QStringLiteral("ZR7415(v2/v3) KP 1.0.3"));
@@ -221,15 +222,15 @@ void tst_transfers::writeSendsChangedRegistersThenReadsBack()
     board->setReg(11, 4); // a C-divider below 4 would be raised by its spin box
     ui->action_ICGUI->trigger();
     QVERIFY(bench->waitIdle());
-    QCOMPARE(imageOf(map->guiImage), boardRegisters(*board));
+    QCOMPARE(imageOf(map->registerImages(), RegisterImages::GuiImage), boardRegisters(*board));
 
     // Edits on the main window and on a page; meanwhile the board changes behind the GUI.
     ui->ZR_Fx_ZR7415v2_56_16->setValue(0x1234);
     auto *aok =
-        window->pages.value("dockB")->findChild<QCheckBox *>("ZR_ChB_EXE_AOK_CFG_ZR7415v2_301_1");
+        window->pages().value("dockB")->findChild<QCheckBox *>("ZR_ChB_EXE_AOK_CFG_ZR7415v2_301_1");
     QVERIFY(aok);
     aok->setChecked(!aok->isChecked());
-    const uchar reg37 = map->guiImage[37];
+    const uchar reg37 = map->registerImages().byte(RegisterImages::GuiImage, 37);
     board->setReg(50, 0x5A);
     board->clearRecord();
     const int claimsBefore = board->counters().claims;
@@ -242,8 +243,8 @@ void tst_transfers::writeSendsChangedRegistersThenReadsBack()
     // chip check, one list write, one block read back
     QCOMPARE(board->counters().claims - claimsBefore, 3);
     QCOMPARE(int(board->reg(50)), 0x5A);
-    QCOMPARE(int(map->guiImage[50]), 0x5A);
-    QCOMPARE(imageOf(map->icImage), boardRegisters(*board));
+    QCOMPARE(int(map->registerImages().byte(RegisterImages::GuiImage, 50)), 0x5A);
+    QCOMPARE(imageOf(map->registerImages(), RegisterImages::IcImage), boardRegisters(*board));
     // handled as a chip read: status displays show the chip again
     QCOMPARE(ui->ZR_ID_ZR7415v2_0_13->text(),
              QString::number((board->reg(0) << 5) | (board->reg(1) >> 3)));
@@ -252,7 +253,7 @@ void tst_transfers::writeSendsChangedRegistersThenReadsBack()
 void tst_transfers::startupMapWrittenToBoard()
 {
     // After the start-up load the chip image is empty, so every non-zero register is a change.
-    QCOMPARE(int(map->guiImage[7]), 0x65);
+    QCOMPARE(int(map->registerImages().byte(RegisterImages::GuiImage, 7)), 0x65);
     QCOMPARE(window->form().ZR_ID_ZR7415v2_0_13->text(), QStringLiteral("n/a"));
     board->clearRecord();
     window->form().action_GUIIC->trigger();
@@ -281,7 +282,7 @@ void tst_transfers::saveAndLoadFiles()
     QCOMPARE(boxes->texts(), QStringList());
     QCOMPARE(window->saveCaptions, QStringList{"Save .hex"});
     QCOMPARE(window->windowTitle(), title);
-    QCOMPARE(window->lastDir, bench->filePath("maps") + "/");
+    QCOMPARE(window->lastDir(), bench->filePath("maps") + "/");
 
     QFile file(saved);
     QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
@@ -291,8 +292,10 @@ void tst_transfers::saveAndLoadFiles()
     QCOMPARE(lines.at(8), QStringLiteral("Reg7\t30"));
     QCOMPARE(lines.at(9), QStringLiteral("Reg8\t39"));
     for (int r = 0; r < 107; ++r) {
-        const QString value =
-            QStringLiteral("%1").arg(map->guiImage[r], 2, 16, QLatin1Char('0')).toUpper();
+        const QString value = QStringLiteral("%1")
+                                  .arg(map->registerImages().byte(RegisterImages::GuiImage, r), 2,
+                                       16, QLatin1Char('0'))
+                                  .toUpper();
         QCOMPARE(lines.at(r + 1), "Reg" + QString::number(r) + "\t" + value);
     }
 
@@ -303,7 +306,7 @@ void tst_transfers::saveAndLoadFiles()
     QCOMPARE(boxes->texts(), QStringList());
     QCOMPARE(window->openCaptions, QStringList{"Open .hex"});
     QCOMPARE(ui->ZR_Fx_ZR7415v2_56_16->value(), 12345);
-    QCOMPARE(int(map->cfgImage[7]), 0x30);
+    QCOMPARE(int(map->registerImages().byte(RegisterImages::CfgImage, 7)), 0x30);
     QCOMPARE(window->windowTitle(), "ZR7415(v2/v3) KP 1.0.3" + saved);
     QCOMPARE(ui->ZR_ID_ZR7415v2_0_13->text(), QStringLiteral("n/a"));
 }
@@ -311,7 +314,7 @@ void tst_transfers::saveAndLoadFiles()
 QMap<QString, QString> tst_transfers::readOutTexts() const
 {
     QMap<QString, QString> texts;
-    for (auto it = window->outputs.cbegin(); it != window->outputs.cend(); ++it) {
+    for (auto it = window->outputs().cbegin(); it != window->outputs().cend(); ++it) {
         const auto *edit = qobject_cast<QLineEdit *>(it.value()->widget);
         if (edit && edit->objectName().contains(QLatin1String("_Expression")))
             texts.insert(edit->objectName(), edit->text());
@@ -339,7 +342,9 @@ void tst_transfers::loadsFillEveryReadOut()
         }
         const QMap<QString, QString> loaded = readOutTexts();
         QCOMPARE(ui->ZR_ID_ZR7415v2_0_13->text(), QStringLiteral("n/a"));
-        board->setRegs(0, std::vector<uint8_t>(map->guiImage, map->guiImage + Registers));
+        const QVector<uchar> gui =
+            imageVector(map->registerImages(), RegisterImages::GuiImage, Registers);
+        board->setRegs(0, std::vector<uint8_t>(gui.cbegin(), gui.cend()));
         ui->action_ICGUI->trigger();
         QVERIFY(bench->waitIdle());
         QCOMPARE(boxes->texts(), QStringList());
@@ -370,7 +375,8 @@ void tst_transfers::fileToChip()
     const QString path = bench->filePath("chip.hex");
     QVERIFY(writeMapFile(path, values, 30));
     window->answer = path;
-    const QByteArray gui(reinterpret_cast<const char *>(map->guiImage), Registers);
+    const QByteArray gui =
+        imageBytes(map->registerImages(), RegisterImages::GuiImage).left(Registers);
     window->form().action_FILEIC->trigger();
     QVERIFY(bench->waitIdle());
     QCOMPARE(boxes->texts(), QStringList());
@@ -378,7 +384,7 @@ void tst_transfers::fileToChip()
         QCOMPARE(int(board->reg(30 + i)), int(values.at(i)));
     QCOMPARE(window->windowTitle(), "ZR7415(v2/v3) KP 1.0.3" + path);
     // no control changes after writing a file to the chip
-    QCOMPARE(QByteArray(reinterpret_cast<const char *>(map->guiImage), Registers), gui);
+    QCOMPARE(imageBytes(map->registerImages(), RegisterImages::GuiImage).left(Registers), gui);
 }
 
 void tst_transfers::failures_data()
@@ -409,7 +415,8 @@ void tst_transfers::failures()
         bench->testbed().unplug(*board);
     else
         board->setReg(1, 0x01);
-    const QByteArray gui(reinterpret_cast<const char *>(map->guiImage), Registers);
+    const QByteArray gui =
+        imageBytes(map->registerImages(), RegisterImages::GuiImage).left(Registers);
     auto *trigger = window->findChild<QAction *>(action);
     QVERIFY(trigger);
     // The read's click checks the action; before a write it is left checked from an earlier click.
@@ -419,7 +426,7 @@ void tst_transfers::failures()
     QCOMPARE(boxes->texts(), QStringList{text});
     QVERIFY(!window->form().action_ICGUI->isChecked());
     QVERIFY(!window->form().toolBar_RegWindow->actions().last()->isVisible());
-    QCOMPARE(QByteArray(reinterpret_cast<const char *>(map->guiImage), Registers), gui);
+    QCOMPARE(imageBytes(map->registerImages(), RegisterImages::GuiImage).left(Registers), gui);
 
     // idle again: the next job starts
     boxes->clear();
@@ -443,7 +450,8 @@ void tst_transfers::secondTriggerInterrupts()
     QFETCH(QString, second);
     // register by register: a poll before every register
     bench->setFlagControl("flag_ReadStyle", 0);
-    const QByteArray ic(reinterpret_cast<const char *>(map->icImage), Registers);
+    const QByteArray ic =
+        imageBytes(map->registerImages(), RegisterImages::IcImage).left(Registers);
     board->setReg(100, 0x77);
     window->form().action_ICGUI->trigger();
     QVERIFY(window->jobRunning());
@@ -463,7 +471,7 @@ void tst_transfers::secondTriggerInterrupts()
     QVERIFY(!QFileInfo::exists(window->answer));
     QVERIFY(bench->waitIdle());
     QCOMPARE(boxes->texts(), QStringList{"Interrupted"});
-    QCOMPARE(QByteArray(reinterpret_cast<const char *>(map->icImage), Registers), ic);
+    QCOMPARE(imageBytes(map->registerImages(), RegisterImages::IcImage).left(Registers), ic);
     QVERIFY(!window->form().action_ICGUI->isChecked());
     QTRY_VERIFY(!job); // the job deleted itself
 }
@@ -474,7 +482,7 @@ void tst_transfers::repeatedReading()
     bench->setFlagControl("flag_AutoPause", 0);
     int reads = 0;
     QObject scope; // the connection goes with the case's locals; the window may stay
-    connect(window->progressBar, &QProgressBar::valueChanged, &scope, [&reads](int value) {
+    connect(window->progressBar(), &QProgressBar::valueChanged, &scope, [&reads](int value) {
         if (value == 75)
             ++reads;
     });
@@ -510,7 +518,7 @@ void tst_transfers::pauseOfRepeatedReading()
     qint64 finished = -1;
     qint64 started = -1;
     QObject scope; // the connection goes with the case's locals; the window may stay
-    connect(window->progressBar, &QProgressBar::valueChanged, &scope, [&](int value) {
+    connect(window->progressBar(), &QProgressBar::valueChanged, &scope, [&](int value) {
         if (value == 100 && finished < 0)
             finished = clock.elapsed(); // the job's own last report, just before its result
         else if (value == 0 && finished >= 0 && started < 0)
@@ -583,7 +591,7 @@ void tst_transfers::oneJobBehindDialog()
         else
             window->findChild<QAction *>(name)->trigger();
     };
-    QProgressBar *bar = window->progressBar;
+    const QProgressBar *bar = window->progressBar();
     QAction *barEntry = window->form().toolBar_RegWindow->actions().last();
 
     // What the job that is to run sends alone.
@@ -646,7 +654,7 @@ void tst_transfers::oneJobBehindDialog()
 
 void tst_transfers::functionKeysInPageWindow()
 {
-    QWidget *dock = window->pages.value("dockA");
+    QWidget *dock = window->pages().value("dockA");
     dock->show();
     QVERIFY(QTest::qWaitForWindowExposed(dock));
     board->clearRecord();

@@ -148,7 +148,7 @@ void tst_wheel::wheelOverControl()
     QFETCH(int, start);
     QFETCH(bool, focused);
 
-    QWidget *top = window->pages.value(page);
+    QWidget *top = window->pages().value(page);
     QVERIFY(top);
     QVERIFY(showActive(top));
     auto *control = top->findChild<QWidget *>(name);
@@ -206,7 +206,7 @@ void tst_wheel::wheelWhereNothingScrolls()
 void tst_wheel::wheelGivesNoFocus()
 {
     int controls = 0;
-    for (QWidget *top : qAsConst(window->pages)) {
+    for (QWidget *top : qAsConst(window->pages())) {
         top->ensurePolished();
         const QList<QWidget *> widgets = top->findChildren<QWidget *>();
         for (QWidget *widget : widgets) {

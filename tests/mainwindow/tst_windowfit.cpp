@@ -413,11 +413,11 @@ void tst_windowfit::init()
     board = &bench->addBoard();
     QVERIFY(bench->openWindow());
     window = bench->window();
-    map = window->mapWindows.value(QStringLiteral("ZR7415v2"));
+    map = window->mapWindows().value(QStringLiteral("ZR7415v2"));
     QVERIFY(map);
     QCOMPARE(boxes->texts(), QStringList());
 
-    for (auto it = window->outputs.cbegin(); it != window->outputs.cend(); ++it) {
+    for (auto it = window->outputs().cbegin(); it != window->outputs().cend(); ++it) {
         auto *edit = qobject_cast<QLineEdit *>(it.value()->widget);
         if (!edit)
             continue;
@@ -448,7 +448,7 @@ QString tst_windowfit::longestText(QLineEdit *edit) const
         const QString key = readOutKeys.value(edit);
         const QString cacheKey = key + QLatin1Char('/') + edit->font().key();
         if (!widestReadOutTexts.contains(cacheKey)) {
-            const part *record = map->fieldsByName.value(key);
+            const part *record = map->fieldsByName().value(key);
             widestReadOutTexts.insert(
                 cacheKey,
                 record ? widest(readOutTexts(key, record->width), edit->fontMetrics()) : QString());
@@ -539,7 +539,7 @@ QStringList tst_windowfit::findingsOfEveryWindow(const char *state)
     int texts = 0;
     int offScreen = 0;
     int needlessBars = 0;
-    for (QWidget *top : qAsConst(window->pages)) {
+    for (QWidget *top : qAsConst(window->pages())) {
         top->show();
         if (!QTest::qWaitForWindowExposed(top))
             findings << top->objectName() + QStringLiteral(": not shown");
@@ -661,7 +661,7 @@ void tst_windowfit::afterChipRead()
     window->form().action_ICGUI->trigger();
     QVERIFY(bench->waitIdle());
     QCOMPARE(boxes->texts(), QStringList());
-    QCOMPARE(map->icImage[100], chip[100]);
+    QCOMPARE(map->registerImages().byte(RegisterImages::IcImage, 100), chip[100]);
 
     const QStringList findings = findingsOfEveryWindow("after a chip read");
     QVERIFY2(findings.isEmpty(), "cut texts, listed above");
@@ -677,7 +677,7 @@ void tst_windowfit::readOutsShowTheirStart()
         if (edit->text().isEmpty())
             continue;
         // a text the rules write but the fit check does not know would go unmeasured
-        const part *record = map->fieldsByName.value(it.value());
+        const part *record = map->fieldsByName().value(it.value());
         if (!record || readOutTexts(it.value(), record->width).isEmpty())
             unknown << edit->objectName() + QStringLiteral(" \"") + edit->text() + QLatin1Char('"');
         QVERIFY2(edit->cursorPosition() == 0, qPrintable(edit->objectName()));
@@ -712,7 +712,7 @@ void tst_windowfit::picturesForThePixelDensity()
     }
     QCOMPARE(pictures, 6);
     int lamps = 0;
-    for (const part *record : qAsConst(window->outputs)) {
+    for (const part *record : qAsConst(window->outputs())) {
         const auto *lamp = qobject_cast<const QLabel *>(record->widget);
         if (!lamp || record->width != 1)
             continue;

@@ -13,6 +13,7 @@
 #include <QSpinBox>
 #include <QTableView>
 
+#include "imagebytes.h"
 #include "mapshow.h"
 #include "tabletriadamodel.h"
 
@@ -30,7 +31,7 @@ public:
         w->setObjectName(objectName);
         std::unique_ptr<part> p(map.ParseObjName(objectName));
         p->widget = w;
-        map.fieldsByName.insert(p->name, p.get());
+        map.fileField(p.get());
         records.push_back(std::move(p));
         return w;
     }
@@ -87,11 +88,13 @@ void tst_fieldaccess::buttons()
                                : f.bind<QCheckBox>(name);
     b->setChecked(checked);
     QCOMPARE(f.map.storePartValue("Bit_ZR7415v2"), stored);
-    QCOMPARE(int(f.map.guiImage[1]), stored ? 0x04 : 0x00); // index 13: register 1 bit 2
+    // index 13: register 1 bit 2
+    QCOMPARE(int(f.map.registerImages().byte(RegisterImages::GuiImage, 1)), stored ? 0x04 : 0x00);
 
     // Round trip from an image.
     b->setChecked(!checked);
-    f.map.setPartValue("Bit_ZR7415v2", f.map.guiImage);
+    f.map.setPartValue("Bit_ZR7415v2",
+                       f.map.registerImages().copy(RegisterImages::GuiImage).data());
     QCOMPARE(b->isChecked(), checked);
 }
 
@@ -117,9 +120,10 @@ void tst_fieldaccess::heldShownWhereItDiffers()
     Fixture f;
     auto *box = f.bind<QCheckBox>(QStringLiteral("ZR_Bit_ZR7415v2_13_1") + (inverted ? "_I" : ""));
     box->setChecked(checked);
-    f.map.guiImage[1] = held ? 0x04 : 0x00; // index 13: register 1 bit 2
+    // index 13: register 1 bit 2
+    setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 1, held ? 0x04 : 0x00);
     QSignalSpy toggled(box, &QCheckBox::toggled);
-    f.map.controls.showHeldWhereItDiffers("Bit_ZR7415v2");
+    f.map.showHeldWhereItDiffers("Bit_ZR7415v2");
     QCOMPARE(box->isChecked(), shown);
     QCOMPARE(toggled.count(), checked == shown ? 0 : 1);
 }
@@ -131,12 +135,14 @@ void tst_fieldaccess::comboStoresLowBits()
     combo->addItems({"a", "b", "c"});
     combo->setCurrentIndex(2);
     QCOMPARE(f.map.storePartValue("Mode_ZR7415v2"), 2u);
-    QCOMPARE(int(f.map.guiImage[1]), 0); // code 2 of a 1-bit field stores 0
+    // code 2 of a 1-bit field stores 0
+    QCOMPARE(int(f.map.registerImages().byte(RegisterImages::GuiImage, 1)), 0);
 
     auto *wide = f.bind<QComboBox>("ZR_Sel_ZR7415v2_18_3");
     wide->addItems({"0", "1", "2", "3", "4", "5", "6", "7"});
-    f.map.guiImage[2] = 0x28; // bits 5..3 = 101
-    f.map.setPartValue("Sel_ZR7415v2", f.map.guiImage);
+    setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 2, 0x28); // bits 5..3 = 101
+    f.map.setPartValue("Sel_ZR7415v2",
+                       f.map.registerImages().copy(RegisterImages::GuiImage).data());
     QCOMPARE(wide->currentIndex(), 5);
 }
 
@@ -145,12 +151,13 @@ void tst_fieldaccess::comboWithoutItemKeepsImage()
     Fixture f;
     auto *combo = f.bind<QComboBox>("ZR_Sel_ZR7415v2_18_3");
     combo->addItems({"0", "1", "2"});
-    f.map.guiImage[2] = 0xFF & ~0x38; // field 000, neighbours set
-    f.map.guiImage[2] |= 0x30;        // code 6 has no item
-    f.map.setPartValue("Sel_ZR7415v2", f.map.guiImage);
+    // field 000, neighbours set, then code 6, which has no item
+    setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 2, (0xFF & ~0x38) | 0x30);
+    f.map.setPartValue("Sel_ZR7415v2",
+                       f.map.registerImages().copy(RegisterImages::GuiImage).data());
     QCOMPARE(combo->currentIndex(), -1);
     QCOMPARE(f.map.storePartValue("Sel_ZR7415v2"), 6u);
-    QCOMPARE(int(f.map.guiImage[2]), 0xF7);
+    QCOMPARE(int(f.map.registerImages().byte(RegisterImages::GuiImage, 2)), 0xF7);
 }
 
 void tst_fieldaccess::spinBoxClamps()
@@ -163,8 +170,8 @@ void tst_fieldaccess::spinBoxClamps()
     QCOMPARE(f.map.storePartValue("Ten_ZR7415v2"), 1023u);
     QCOMPARE(spin->value(), 1023);
     QCOMPARE(changed.count(), 1);
-    QCOMPARE(int(f.map.guiImage[0]), 0x03);
-    QCOMPARE(int(f.map.guiImage[1]), 0xFF);
+    QCOMPARE(int(f.map.registerImages().byte(RegisterImages::GuiImage, 0)), 0x03);
+    QCOMPARE(int(f.map.registerImages().byte(RegisterImages::GuiImage, 1)), 0xFF);
 
     auto *wide = f.bind<QSpinBox>("ZR_ChA_Flo_ZR7415v2_137_23");
     wide->setMaximum(2147483647);
@@ -175,12 +182,12 @@ void tst_fieldaccess::spinBoxClamps()
     // A negative value is 2^width or more as an unsigned number.
     spin->setMinimum(-100);
     spin->setValue(-1);
-    f.map.guiImage[0] = 0;
-    f.map.guiImage[1] = 0;
+    setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 0, 0);
+    setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 1, 0);
     QCOMPARE(f.map.storePartValue("Ten_ZR7415v2"), 1023u);
     QCOMPARE(spin->value(), 1023);
-    QCOMPARE(int(f.map.guiImage[0]), 0x03);
-    QCOMPARE(int(f.map.guiImage[1]), 0xFF);
+    QCOMPARE(int(f.map.registerImages().byte(RegisterImages::GuiImage, 0)), 0x03);
+    QCOMPARE(int(f.map.registerImages().byte(RegisterImages::GuiImage, 1)), 0xFF);
 }
 
 void tst_fieldaccess::spinBoxRangeClampIsStored()
@@ -189,10 +196,12 @@ void tst_fieldaccess::spinBoxRangeClampIsStored()
     auto *spin = f.bind<QSpinBox>("ZR_CDiv_ZR7415v2_88_8");
     spin->setRange(4, 255);
     spin->setValue(4);
-    f.map.guiImage[11] = 2; // outside the box's range, and the box already shows its end
-    f.map.setPartValue("CDiv_ZR7415v2", f.map.guiImage);
+    // outside the box's range, and the box already shows its end
+    setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 11, 2);
+    f.map.setPartValue("CDiv_ZR7415v2",
+                       f.map.registerImages().copy(RegisterImages::GuiImage).data());
     QCOMPARE(spin->value(), 4);
-    QCOMPARE(int(f.map.guiImage[11]), 4);
+    QCOMPARE(int(f.map.registerImages().byte(RegisterImages::GuiImage, 11)), 4);
 }
 
 void tst_fieldaccess::doubleSpinTruncates()
@@ -202,9 +211,10 @@ void tst_fieldaccess::doubleSpinTruncates()
     spin->setRange(0, 1000);
     spin->setValue(7.9);
     QCOMPARE(f.map.storePartValue("Gain_ZR7415v2"), 7u);
-    QCOMPARE(int(f.map.guiImage[2]), 7);
-    f.map.guiImage[2] = 200;
-    f.map.setPartValue("Gain_ZR7415v2", f.map.guiImage);
+    QCOMPARE(int(f.map.registerImages().byte(RegisterImages::GuiImage, 2)), 7);
+    setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 2, 200);
+    f.map.setPartValue("Gain_ZR7415v2",
+                       f.map.registerImages().copy(RegisterImages::GuiImage).data());
     QCOMPARE(spin->value(), 200.0);
 }
 
@@ -231,8 +241,9 @@ void tst_fieldaccess::lamps()
     Fixture f;
     auto *lamp = f.bind<QLabel>(QStringLiteral("ZR_AOK_ZR7415v2_19_1") + (inverted ? "_I" : ""));
     lamp->setEnabled(enabled);
-    f.map.guiImage[2] = uchar(bit << 4);
-    f.map.setPartValue("AOK_ZR7415v2", f.map.guiImage);
+    setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 2, uchar(bit << 4));
+    f.map.setPartValue("AOK_ZR7415v2",
+                       f.map.registerImages().copy(RegisterImages::GuiImage).data());
     const QImage expected = QPixmap(picture).toImage();
     QVERIFY(!expected.isNull());
     QCOMPARE(lamp->pixmap(Qt::ReturnByValue).toImage(), expected);
@@ -243,11 +254,13 @@ void tst_fieldaccess::textDisplays()
     Fixture f;
     auto *label = f.bind<QLabel>("ZR_Three_ZR7415v2_5_3");
     auto *edit = f.bind<QLineEdit>("ZR_Temp_ZR7415v2_32_16");
-    f.map.guiImage[0] = 0x05;
-    f.map.guiImage[4] = 0x12;
-    f.map.guiImage[5] = 0x34;
-    f.map.setPartValue("Three_ZR7415v2", f.map.guiImage);
-    f.map.setPartValue("Temp_ZR7415v2", f.map.guiImage);
+    setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 0, 0x05);
+    setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 4, 0x12);
+    setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 5, 0x34);
+    f.map.setPartValue("Three_ZR7415v2",
+                       f.map.registerImages().copy(RegisterImages::GuiImage).data());
+    f.map.setPartValue("Temp_ZR7415v2",
+                       f.map.registerImages().copy(RegisterImages::GuiImage).data());
     QCOMPARE(label->text(), QStringLiteral("5"));
     QCOMPARE(edit->text(), QStringLiteral("4660"));
     // Displays hold no input: storing them writes 0.
@@ -259,14 +272,16 @@ void tst_fieldaccess::storeAcrossRegisters()
     Fixture f;
     auto *spin = f.bind<QSpinBox>("ZR_ChA_Flo_ZR7415v2_137_23");
     spin->setMaximum(2147483647);
-    f.map.guiImage[17] = 0x80; // bit 7 belongs to another field
+    // bit 7 belongs to another field
+    setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 17, 0x80);
     spin->setValue(0x2ABCDE);
     f.map.storePartValue("ChA_Flo_ZR7415v2");
-    QCOMPARE(int(f.map.guiImage[17]), 0x80 | 0x2A);
-    QCOMPARE(int(f.map.guiImage[18]), 0xBC);
-    QCOMPARE(int(f.map.guiImage[19]), 0xDE);
+    QCOMPARE(int(f.map.registerImages().byte(RegisterImages::GuiImage, 17)), 0x80 | 0x2A);
+    QCOMPARE(int(f.map.registerImages().byte(RegisterImages::GuiImage, 18)), 0xBC);
+    QCOMPARE(int(f.map.registerImages().byte(RegisterImages::GuiImage, 19)), 0xDE);
     spin->setValue(0);
-    f.map.setPartValue("ChA_Flo_ZR7415v2", f.map.guiImage);
+    f.map.setPartValue("ChA_Flo_ZR7415v2",
+                       f.map.registerImages().copy(RegisterImages::GuiImage).data());
     QCOMPARE(spin->value(), 0x2ABCDE);
 }
 
@@ -277,22 +292,24 @@ void tst_fieldaccess::storePieces()
     Fixture f;
     auto *spin = f.bind<QSpinBox>("ZR_S_ZR7415v2_10p40_2p3");
     spin->setMaximum(2147483647);
-    f.map.guiImage[1] = 0x81; // bits of other fields on either side
-    f.map.guiImage[5] = 0x11;
+    // bits of other fields on either side
+    setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 1, 0x81);
+    setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 5, 0x11);
     spin->setValue(0x11);
     QCOMPARE(f.map.storePartValue("S_ZR7415v2"), 0x11u);
-    QCOMPARE(int(f.map.guiImage[1]), 0x81 | 0x20);
-    QCOMPARE(int(f.map.guiImage[5]), 0x11 | 0x20);
+    QCOMPARE(int(f.map.registerImages().byte(RegisterImages::GuiImage, 1)), 0x81 | 0x20);
+    QCOMPARE(int(f.map.registerImages().byte(RegisterImages::GuiImage, 5)), 0x11 | 0x20);
 
     spin->setValue(40); // five bits in all: shown and stored as 31
     QCOMPARE(f.map.storePartValue("S_ZR7415v2"), 31u);
     QCOMPARE(spin->value(), 31);
-    QCOMPARE(int(f.map.guiImage[1]), 0x81 | 0x30);
-    QCOMPARE(int(f.map.guiImage[5]), 0x11 | 0xE0);
+    QCOMPARE(int(f.map.registerImages().byte(RegisterImages::GuiImage, 1)), 0x81 | 0x30);
+    QCOMPARE(int(f.map.registerImages().byte(RegisterImages::GuiImage, 5)), 0x11 | 0xE0);
 
-    f.map.guiImage[1] = 0x10; // value 0b01 in the first piece, 0b100 in the second
-    f.map.guiImage[5] = 0x80;
-    f.map.setPartValue("S_ZR7415v2", f.map.guiImage);
+    // value 0b01 in the first piece, 0b100 in the second
+    setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 1, 0x10);
+    setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 5, 0x80);
+    f.map.setPartValue("S_ZR7415v2", f.map.registerImages().copy(RegisterImages::GuiImage).data());
     QCOMPARE(spin->value(), 0x0C);
 }
 
@@ -309,7 +326,7 @@ void tst_fieldaccess::storeAnnouncesChangedCells()
     spin->setMaximum(2147483647);
     std::unique_ptr<part> p(map.ParseObjName("ZR_ChA_Flo_ZR7415v2_137_23"));
     p->widget = spin;
-    map.fieldsByName.insert(p->name, p.get());
+    map.fileField(p.get());
 
     QSignalSpy notices(model, &QAbstractItemModel::dataChanged);
     QCOMPARE(map.storePartValue(p->name), 0u);
@@ -331,8 +348,9 @@ void tst_fieldaccess::unknownFieldDoesNothing()
     Fixture f;
     QCOMPARE(f.map.getPartValue("Nope_ZR7415v2"), 0u);
     QCOMPARE(f.map.storePartValue("Nope_ZR7415v2"), 0u);
-    f.map.setPartValue("Nope_ZR7415v2", f.map.guiImage);
-    QVERIFY(f.map.fieldsByName.isEmpty());
+    f.map.setPartValue("Nope_ZR7415v2",
+                       f.map.registerImages().copy(RegisterImages::GuiImage).data());
+    QVERIFY(f.map.fieldsByName().isEmpty());
 }
 
 void tst_fieldaccess::fieldBeyondImagesIsIgnored_data()
@@ -352,18 +370,17 @@ void tst_fieldaccess::fieldBeyondImagesIsIgnored()
     // Four registers, 0x5A each: a field that does not fit must neither write nor read past them.
     std::unique_ptr<mapshow> map(formAlone ? new mapshow
                                            : new mapshow(QStringLiteral("ZR7415v2"), 4));
-    if (map->guiImage)
-        std::fill(map->guiImage, map->guiImage + 4, uchar(0x5A));
+    fillImage(map->registerImages(), RegisterImages::GuiImage, 0x5A);
     QWidget page;
     auto *spin = new QSpinBox(&page);
     spin->setMaximum(255);
     std::unique_ptr<part> p(map->ParseObjName(objectName));
     p->widget = spin;
-    map->fieldsByName.insert(p->name, p.get());
+    map->fileField(p.get());
 
     spin->setValue(0xFF);
     QCOMPARE(map->storePartValue(p->name), 0u);
-    map->setPartValue(p->name, map->guiImage);
+    map->setPartValue(p->name, map->registerImages().copy(RegisterImages::GuiImage).data());
     QCOMPARE(spin->value(), 0xFF);
     const uint first = p->firstBits.constLast(), size = p->widths.constLast();
     QCOMPARE(map->getBrim(first, size), 0u);
@@ -376,25 +393,23 @@ void tst_fieldaccess::fieldBeyondImagesIsIgnored()
     map->setBrim(first, size, 0);
     if (notices)
         QCOMPARE(notices->count(), 0);
-    if (map->guiImage) {
-        for (int r = 0; r < 4; ++r)
-            QCOMPARE(int(map->guiImage[r]), 0x5A);
-    }
+    for (uint r = 0; r < map->registerImages().count(); ++r)
+        QCOMPARE(int(map->registerImages().byte(RegisterImages::GuiImage, r)), 0x5A);
 }
 
 void tst_fieldaccess::brimChanged()
 {
     Fixture f;
-    f.map.guiImage[3] = 0x0F;
-    f.map.icImage[3] = 0x1F;              // differs in bit 4 only
-    QVERIFY(!f.map.isBrimChanged(28, 4)); // bits 3..0
-    QVERIFY(f.map.isBrimChanged(27, 5));  // bits 4..0
+    setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 3, 0x0F);
+    setImageByte(f.map.registerImages(), RegisterImages::IcImage, 3, 0x1F); // differs in bit 4 only
+    QVERIFY(!f.map.isBrimChanged(28, 4));                                   // bits 3..0
+    QVERIFY(f.map.isBrimChanged(27, 5));                                    // bits 4..0
     QVERIFY(!f.map.isBrimChanged(27, 0));
     // Shown: setBrim announces each bit it changes, with its register's hexadecimal cell.
     f.map.show();
     QSignalSpy notices(f.map.findChild<QTableView *>()->model(), &QAbstractItemModel::dataChanged);
     f.map.setBrim(24, 8, 0xA5);
-    QCOMPARE(int(f.map.guiImage[3]), 0xA5);
+    QCOMPARE(int(f.map.registerImages().byte(RegisterImages::GuiImage, 3)), 0xA5);
     QCOMPARE(notices.count(), 2 * 4); // 0x0F -> 0xA5 flips bits 7, 5, 3, 1
     QSet<int> bitColumns;
     for (int i = 0; i < notices.count(); i += 2) {

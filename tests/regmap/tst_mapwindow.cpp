@@ -12,6 +12,7 @@
 #include <QTableView>
 #include <QTranslator>
 
+#include "imagebytes.h"
 #include "mapshow.h"
 #include "tabletriadamodel.h"
 
@@ -123,7 +124,7 @@ void tst_mapwindow::formAlone()
     QCOMPARE(form.windowTitle(), QStringLiteral("Карта регистров"));
     QCOMPARE(form.findChild<QLabel *>("lab_column_num")->text(), QStringLiteral("Колонки"));
     QVERIFY(!tableOf(form)->model());
-    QVERIFY(!form.guiImage);
+    QCOMPARE(form.registerImages().count(), 0u);
     form.dropOldGUI(); // no model, no images: nothing to copy
     form.dropOldIC();
     form.dropOldCfg();
@@ -293,14 +294,15 @@ void tst_mapwindow::cellTexts()
     QFETCH(QStringList, texts);
     QFETCH(QStringList, colours);
     mapshow map(QStringLiteral("ZR7415v2"), 291);
-    map.guiImage[5] = 0xA5;
-    map.icImage[5] = 0x0A;
+    setImageByte(map.registerImages(), RegisterImages::GuiImage, 5, 0xA5);
+    setImageByte(map.registerImages(), RegisterImages::IcImage, 5, 0x0A);
     TableTriadaModel *model = modelOf(map);
     model->resize(600, 400);
     map.dropOldGUI();
     map.dropOldIC();
     map.dropOldCfg();
-    map.guiImage[5] = 0xA5; // the live image is what the cells show, snapshot or not
+    // the live image is what the cells show, snapshot or not
+    setImageByte(map.registerImages(), RegisterImages::GuiImage, 5, 0xA5);
 
     const int row = 6 + role; // register 5: line 1, slot 1
     QStringList shownTexts, shownColours;
@@ -322,9 +324,9 @@ void tst_mapwindow::markedUntilSnapshot()
     mapshow map(QStringLiteral("ZR7415v2"), 291);
     TableTriadaModel *model = modelOf(map);
     model->resize(600, 400);
-    map.guiImage[5] = 0xA5;
-    map.icImage[5] = 0x80;
-    map.cfgImage[5] = 0x01;
+    setImageByte(map.registerImages(), RegisterImages::GuiImage, 5, 0xA5);
+    setImageByte(map.registerImages(), RegisterImages::IcImage, 5, 0x80);
+    setImageByte(map.registerImages(), RegisterImages::CfgImage, 5, 0x01);
     // Snapshots start zero: every set bit counts as changed, each image on its own row.
     QCOMPARE(colourAt(model, 8, 9), Changed);
     QCOMPARE(colourAt(model, 8, 10), White);
@@ -336,7 +338,8 @@ void tst_mapwindow::markedUntilSnapshot()
     QCOMPARE(colourAt(model, 9, 9), Grey);
     QCOMPARE(colourAt(model, 8, 9), Changed); // the other snapshots keep theirs
     QCOMPARE(colourAt(model, 10, 16), Changed);
-    map.icImage[5] = 0x00; // a cleared bit is a change too
+    setImageByte(map.registerImages(), RegisterImages::IcImage, 5,
+                 0x00); // a cleared bit is a change too
     QCOMPARE(colourAt(model, 9, 9), Changed);
 }
 
@@ -348,14 +351,14 @@ void tst_mapwindow::editMarksOnlyChangedBit()
     spin->setObjectName(ShiftName);
     std::unique_ptr<part> field(map.ParseObjName(ShiftName));
     field->widget = spin;
-    map.fieldsByName.insert(field->name, field.get());
+    map.fileField(field.get());
     TableTriadaModel *model = modelOf(map);
     model->resize(600, 400);
     map.dropOldGUI();
 
     spin->setValue(8); // bit 3 of register 106
     map.storePartValue(field->name);
-    QCOMPARE(int(map.guiImage[106]), 0x08);
+    QCOMPARE(int(map.registerImages().byte(RegisterImages::GuiImage, 106)), 0x08);
     const int row = 26 * 6 + 2; // register 106: line 26, slot 2
     for (int c = 0; c < 8; ++c)
         QCOMPARE(colourAt(model, row, 18 + c), c == 4 ? Changed : White);
@@ -392,7 +395,7 @@ void tst_mapwindow::announcements()
     spin->setMaximum(1000);
     std::unique_ptr<part> field(map.ParseObjName(objectName));
     field->widget = spin;
-    map.fieldsByName.insert(field->name, field.get());
+    map.fileField(field.get());
     TableTriadaModel *model = modelOf(map);
     model->resize(600, 400);
 
@@ -434,7 +437,7 @@ void tst_mapwindow::noEditing()
     QSignalSpy notices(model, &QAbstractItemModel::dataChanged);
     QVERIFY(!model->setData(cell, QStringLiteral("1")));
     QCOMPARE(notices.count(), 1);
-    QCOMPARE(int(map.guiImage[0]), 0);
+    QCOMPARE(int(map.registerImages().byte(RegisterImages::GuiImage, 0)), 0);
     QCOMPARE(textAt(model, 2, 3), QStringLiteral("0"));
 }
 
@@ -462,7 +465,7 @@ void tst_mapwindow::shortMapShowsNoBytesBeyondIt()
 {
     // A map of 3 registers: the table's slots for registers 3 to 106 have no image bytes.
     mapshow map(QStringLiteral("Small"), 3);
-    map.guiImage[2] = 0xFF;
+    setImageByte(map.registerImages(), RegisterImages::GuiImage, 2, 0xFF);
     TableTriadaModel *model = modelOf(map);
     model->resize(600, 400);
     map.dropOldGUI(); // copies the three bytes there are
@@ -495,7 +498,7 @@ void tst_mapwindow::snapshotsFromAJobThread()
         QVector<uchar> values(291, 0);
         for (int i = 1; i <= 300; ++i) {
             values[5] = uchar(i);
-            map.images.store(values, {RegisterImages::GuiImage, RegisterImages::IcImage});
+            map.registerImages().store(values, {RegisterImages::GuiImage, RegisterImages::IcImage});
             map.dropOldGUI();
             map.dropOldIC();
         }

@@ -7,6 +7,7 @@
 #include <QSpinBox>
 #include <QTableView>
 
+#include "imagebytes.h"
 #include "mapshow.h"
 #include "tablenamedmodel.h"
 #include "tables.h"
@@ -34,10 +35,7 @@ public:
         w->setObjectName(objectName);
         std::unique_ptr<part> p(map.ParseObjName(objectName));
         p->widget = w;
-        map.fieldsByName.insert(p->name, p.get());
-        for (uint i = 0; i < p->width; ++i)
-            map.bitOwners.insert(p->firstBits.at(0) + i,
-                                 {w, p->width > 1 ? QString::number(p->width - 1 - i) : QString()});
+        map.fileField(p.get());
         records.push_back(std::move(p));
         return w;
     }
@@ -102,8 +100,8 @@ void tst_namedtable::ownerColumn()
 void tst_namedtable::registerTexts()
 {
     Fixture f;
-    f.map.guiImage[5] = 0xA5;
-    f.map.cfgImage[5] = 0x0C;
+    setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 5, 0xA5);
+    setImageByte(f.map.registerImages(), RegisterImages::CfgImage, 5, 0x0C);
     QCOMPARE(f.text(5, 0), QStringLiteral("5"));
     QCOMPARE(f.text(5, 1), registerNames.at(5));
     QCOMPARE(f.text(5, 2), QStringLiteral("A5"));
@@ -120,7 +118,8 @@ void tst_namedtable::registerTexts()
 void tst_namedtable::colours()
 {
     Fixture f;
-    f.map.guiImage[5] = 0x01; // against a zero snapshot
+    setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 5,
+                 0x01); // against a zero snapshot
     auto background = [&](int row, int column) {
         return f.model.index(row, column).data(Qt::BackgroundRole).value<QBrush>().color().name();
     };
@@ -163,14 +162,15 @@ void tst_namedtable::edits()
     QFETCH(int, after);
     QFETCH(int, shown);
     Fixture f;
-    f.map.guiImage[106] = uchar(before);
-    f.map.guiImage[105] = 0x5A; // neighbours untouched
-    f.map.guiImage[107] = 0xA5;
+    setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 106, uchar(before));
+    setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 105,
+                 0x5A); // neighbours untouched
+    setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 107, 0xA5);
     QVERIFY(!f.model.setData(f.model.index(106, column), entered));
-    QCOMPARE(int(f.map.guiImage[106]), after);
+    QCOMPARE(int(f.map.registerImages().byte(RegisterImages::GuiImage, 106)), after);
     QCOMPARE(f.shift->value(), shown);
-    QCOMPARE(int(f.map.guiImage[105]), 0x5A);
-    QCOMPARE(int(f.map.guiImage[107]), 0xA5);
+    QCOMPARE(int(f.map.registerImages().byte(RegisterImages::GuiImage, 105)), 0x5A);
+    QCOMPARE(int(f.map.registerImages().byte(RegisterImages::GuiImage, 107)), 0xA5);
     QCOMPARE(f.text(106, 2), QString::number(after, 16).rightJustified(2, '0').toUpper());
 }
 
@@ -180,7 +180,7 @@ void tst_namedtable::editShowsInvertedField()
     f.lamp->setChecked(true);
     QSignalSpy notices(&f.model, &QAbstractItemModel::dataChanged);
     QVERIFY(!f.model.setData(f.model.index(14, 15), QStringLiteral("1"))); // index 118
-    QCOMPARE(int(f.map.guiImage[14]), 0x02);
+    QCOMPARE(int(f.map.registerImages().byte(RegisterImages::GuiImage, 14)), 0x02);
     QVERIFY(!f.lamp->isChecked()); // shown negated
     QVERIFY(notices.count() >= 1);
     const QModelIndex first = notices.first().at(0).toModelIndex();

@@ -2,6 +2,7 @@
 
 #include <QtTest>
 
+#include "imagebytes.h"
 #include "part.h"
 #include "mapshow.h"
 
@@ -132,16 +133,17 @@ void tst_part::bitOrder()
 void tst_part::fieldAcrossRegisters()
 {
     mapshow map(QStringLiteral("ZR7415v2"), 291);
-    map.guiImage[17] = 0x7F;
-    map.guiImage[18] = 0xFF;
-    map.guiImage[19] = 0xFF;
+    setImageByte(map.registerImages(), RegisterImages::GuiImage, 17, 0x7F);
+    setImageByte(map.registerImages(), RegisterImages::GuiImage, 18, 0xFF);
+    setImageByte(map.registerImages(), RegisterImages::GuiImage, 19, 0xFF);
     QCOMPARE(map.getBrim(137, 23), 8388607u);
     QCOMPARE(map.getBrim(136, 1), 0u);
     QCOMPARE(map.getBrim(137, 0), 0u);
 
-    map.guiImage[17] = 0x40; // only the field's top bit
-    map.guiImage[18] = 0;
-    map.guiImage[19] = 0;
+    setImageByte(map.registerImages(), RegisterImages::GuiImage, 17,
+                 0x40); // only the field's top bit
+    setImageByte(map.registerImages(), RegisterImages::GuiImage, 18, 0);
+    setImageByte(map.registerImages(), RegisterImages::GuiImage, 19, 0);
     QCOMPARE(map.getBrim(137, 23), 1u << 22);
 
     // Pieces: the first piece holds the high bits.

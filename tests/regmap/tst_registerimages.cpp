@@ -21,7 +21,8 @@ namespace {
 
 QByteArray bytesOf(RegisterImages &images, RegisterImages::Image which, int count)
 {
-    return QByteArray(reinterpret_cast<const char *>(images.data(which)), count);
+    const QVector<uchar> bytes = images.copy(which);
+    return QByteArray(reinterpret_cast<const char *>(bytes.constData()), count);
 }
 
 } // namespace

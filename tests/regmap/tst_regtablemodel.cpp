@@ -4,6 +4,7 @@
 #include <QAbstractItemModelTester>
 #include <QBrush>
 
+#include "imagebytes.h"
 #include "regtablemodel.h"
 
 namespace {
@@ -30,15 +31,11 @@ private slots:
 
 private:
     std::unique_ptr<RegisterImages> images;
-    uchar *gui = nullptr;
-    uchar *cfg = nullptr;
 };
 
 void tst_regtablemodel::init()
 {
     images = std::make_unique<RegisterImages>(291);
-    gui = images->data(RegisterImages::GuiImage);
-    cfg = images->data(RegisterImages::CfgImage);
 }
 
 void tst_regtablemodel::layout_data()
@@ -71,7 +68,7 @@ void tst_regtablemodel::layout()
 
 void tst_regtablemodel::cells()
 {
-    gui[290] = 0x3C;
+    setImageByte(*images, RegisterImages::GuiImage, 290, 0x3C);
     RegTableModel model(images.get(), 291, 8);
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     const int line = 290 / 8 * 6; // slot 2 of the last line
@@ -92,13 +89,13 @@ void tst_regtablemodel::cells()
     QCOMPARE(headers, QStringList({"Reg", "Bit", "wr", "rd", "cfg", ""}));
     QVERIFY(!(model.flags(model.index(line + 2, 18)) & Qt::ItemIsEditable));
     QVERIFY(!model.setData(model.index(line + 2, 18), QStringLiteral("0")));
-    QCOMPARE(int(gui[290]), 0x3C);
+    QCOMPARE(int(images->byte(RegisterImages::GuiImage, 290)), 0x3C);
 }
 
 void tst_regtablemodel::marksAgainstOwnSnapshot()
 {
-    gui[3] = 0x80;
-    cfg[3] = 0x01;
+    setImageByte(*images, RegisterImages::GuiImage, 3, 0x80);
+    setImageByte(*images, RegisterImages::CfgImage, 3, 0x01);
     RegTableModel model(images.get(), 291, 4);
     // Register 3: line 0, slot 3.
     QCOMPARE(colourAt(model, 2, 27), QStringLiteral("#00BFFF"));
@@ -106,7 +103,7 @@ void tst_regtablemodel::marksAgainstOwnSnapshot()
     model.takeSnapshot(0);
     QCOMPARE(colourAt(model, 2, 27), QStringLiteral("#DDDDDD"));
     QCOMPARE(colourAt(model, 4, 34), QStringLiteral("#00BFFF"));
-    gui[3] = 0x00;
+    setImageByte(*images, RegisterImages::GuiImage, 3, 0x00);
     QCOMPARE(colourAt(model, 2, 27), QStringLiteral("#00BFFF"));
     QCOMPARE(colourAt(model, 2, 35), QStringLiteral("#FFFF00"));
 }

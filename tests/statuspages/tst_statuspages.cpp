@@ -15,6 +15,7 @@
 #include <QSpinBox>
 #include <QTranslator>
 
+#include "imagebytes.h"
 #include "docka.h"
 #include "dockb.h"
 #include "dockc.h"
@@ -221,7 +222,7 @@ public:
                 if (auto *spin = qobject_cast<QSpinBox *>(w))
                     spin->setMaximum(2147483647);
                 entry.second->widget = w;
-                map.fieldsByName.insert(entry.second->name, entry.second.get());
+                map.fileField(entry.second.get());
                 records.push_back(std::move(entry.second));
             }
             pages.insert(name, page);
@@ -230,14 +231,14 @@ public:
 
     template <class W> W *control(const QString &field) const
     {
-        part *p = map.fieldsByName.value(field + QStringLiteral("_ZR7415v2"));
+        part *p = map.fieldsByName().value(field + QStringLiteral("_ZR7415v2"));
         return p ? qobject_cast<W *>(p->widget) : nullptr;
     }
 
     void showImage()
     {
-        for (const QString &name : map.fieldsByName.keys())
-            map.setPartValue(name, map.guiImage);
+        for (const QString &name : map.fieldsByName().keys())
+            map.setPartValue(name, map.registerImages().copy(RegisterImages::GuiImage).data());
     }
 };
 
@@ -617,7 +618,7 @@ void tst_statuspages::storesOnlyOwnBits()
     QFETCH(int, reg);
     QFETCH(int, expected);
     BoundPages f;
-    part *p = f.map.fieldsByName.value(field + "_ZR7415v2");
+    part *p = f.map.fieldsByName().value(field + "_ZR7415v2");
     QVERIFY(p);
     if (auto *box = qobject_cast<QCheckBox *>(p->widget))
         box->setChecked(choice != 0);
@@ -626,25 +627,27 @@ void tst_statuspages::storesOnlyOwnBits()
     else if (auto *spin = qobject_cast<QSpinBox *>(p->widget))
         spin->setValue(choice);
     // Every control is stored, as edits reach the change handler: only this field moves.
-    for (const QString &name : f.map.fieldsByName.keys())
+    for (const QString &name : f.map.fieldsByName().keys())
         f.map.storePartValue(name);
     for (uint r = 0; r < f.map.regCount; ++r)
         QVERIFY2(
-            f.map.guiImage[r] == (int(r) == reg ? expected : 0),
-            qPrintable(
-                QStringLiteral("register %1 holds 0x%2").arg(r).arg(f.map.guiImage[r], 0, 16)));
+            f.map.registerImages().byte(RegisterImages::GuiImage, r)
+                == (int(r) == reg ? expected : 0),
+            qPrintable(QStringLiteral("register %1 holds 0x%2")
+                           .arg(r)
+                           .arg(f.map.registerImages().byte(RegisterImages::GuiImage, r), 0, 16)));
 }
 
 void tst_statuspages::showsImage()
 {
     BoundPages f;
-    f.map.guiImage[111] = 0x2D;
-    f.map.guiImage[110] = 0xFF;
-    f.map.guiImage[287] = 0xA5;
-    f.map.guiImage[263] = 0x3C;
-    f.map.guiImage[285] = 0xFF;
-    f.map.guiImage[278] = 0x04;
-    f.map.guiImage[15] = 0x11;
+    setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 111, 0x2D);
+    setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 110, 0xFF);
+    setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 287, 0xA5);
+    setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 263, 0x3C);
+    setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 285, 0xFF);
+    setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 278, 0x04);
+    setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 15, 0x11);
     f.showImage();
 
     QCOMPARE(f.control<QComboBox>("CFB_LVDS_CC_BUF")->currentText(), QStringLiteral("0.60 mA"));
@@ -676,7 +679,7 @@ void tst_statuspages::spinBoxClampsToField()
     upper->setValue(20);
     QCOMPARE(f.map.storePartValue("ChD_SAS_UB_1_ZR7415v2"), 15u);
     QCOMPARE(upper->value(), 15);
-    QCOMPARE(int(f.map.guiImage[263]), 0xF0);
+    QCOMPARE(int(f.map.registerImages().byte(RegisterImages::GuiImage, 263)), 0xF0);
 }
 
 void tst_statuspages::translation()

@@ -46,7 +46,7 @@ protected:
 // Any object of any filed window by object name, the windows themselves included.
 inline QObject *findAnywhere(const MainClass &window, const QString &name)
 {
-    for (QWidget *top : window.pages) {
+    for (QWidget *top : window.pages()) {
         if (top->objectName() == name)
             return top;
         if (QObject *found = top->findChild<QObject *>(name))

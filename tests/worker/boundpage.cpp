@@ -57,8 +57,7 @@ BoundPage::BoundPage(mapshow *map, QWidget *parent) : QWidget(parent), map(map)
 BoundPage::~BoundPage()
 {
     for (const auto &record : records)
-        if (map->fieldsByName.value(record->name) == record.get())
-            map->fieldsByName.remove(record->name);
+        map->forgetField(record.get());
 }
 
 template <class W> W *BoundPage::bind(const QString &objectName)
@@ -68,7 +67,7 @@ template <class W> W *BoundPage::bind(const QString &objectName)
     std::unique_ptr<part> record(map->ParseObjName(objectName));
     Q_ASSERT(record);
     record->widget = control;
-    map->fieldsByName.insert(record->name, record.get());
+    map->fileField(record.get());
     records.push_back(std::move(record));
     bound << objectName;
     return control;
@@ -90,7 +89,8 @@ void BoundPage::readOut(const QString &field, const QString &text)
 void BoundPage::showImage()
 {
     for (const auto &record : records)
-        map->setPartValue(record->name, map->guiImage);
+        map->setPartValue(record->name,
+                          map->registerImages().copy(RegisterImages::GuiImage).data());
 }
 
 void BoundPage::storeControls()

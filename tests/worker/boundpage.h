@@ -14,7 +14,7 @@ class mapshow;
 
 // A page of bound controls on the map "ZR7415v2", as the forms lay them out: every control,
 // caption label ("<field>LabelG") and expression read-out ("<field>_ZR7415v2_Expression") is a
-// child of the page, so they are siblings. The records are filed in map->fieldsByName the way
+// child of the page, so they are siblings. The records are filed in map->fieldsByName() the way
 // the control binding does it and taken out again when the page goes.
 //
 // Fields (register: bits), in the name order the comment table visits them:

@@ -18,6 +18,7 @@
 #include <QTextStream>
 #include <QVector>
 
+#include "imagebytes.h"
 #include "mapfile.h"
 #include "mapshow.h"
 #include "usb_link.h"
@@ -44,9 +45,9 @@ Maps *maps = nullptr;
 void fillImages(mapshow *map, uint8_t seed)
 {
     for (quint32 r = 0; r < map->regCount; ++r) {
-        map->guiImage[r] = uint8_t(seed + r);
-        map->icImage[r] = uint8_t(seed ^ r ^ 0x5A);
-        map->cfgImage[r] = uint8_t(seed * 3 + r);
+        setImageByte(map->registerImages(), RegisterImages::GuiImage, r, uint8_t(seed + r));
+        setImageByte(map->registerImages(), RegisterImages::IcImage, r, uint8_t(seed ^ r ^ 0x5A));
+        setImageByte(map->registerImages(), RegisterImages::CfgImage, r, uint8_t(seed * 3 + r));
     }
 }
 
@@ -60,11 +61,11 @@ void checkGuiLoad(const GuiLoad &load, mapshow *map, uint8_t seed)
         const bool named = table.contains(r);
         const uint8_t gui = named ? table.value(r) : uint8_t(seed + r);
         const uint8_t cfg = named ? table.value(r) : 0;
-        if (map->guiImage[r] != gui)
+        if (map->registerImages().byte(RegisterImages::GuiImage, r) != gui)
             fail("GUI byte", int(r));
-        if (map->cfgImage[r] != cfg)
+        if (map->registerImages().byte(RegisterImages::CfgImage, r) != cfg)
             fail("file byte", int(r));
-        if (map->icImage[r] != uint8_t(seed ^ r ^ 0x5A))
+        if (map->registerImages().byte(RegisterImages::IcImage, r) != uint8_t(seed ^ r ^ 0x5A))
             fail("chip byte touched", int(r));
     }
 }
@@ -72,8 +73,9 @@ void checkGuiLoad(const GuiLoad &load, mapshow *map, uint8_t seed)
 void checkUntouched(mapshow *map, uint8_t seed)
 {
     for (quint32 r = 0; r < map->regCount; ++r)
-        if (map->guiImage[r] != uint8_t(seed + r) || map->icImage[r] != uint8_t(seed ^ r ^ 0x5A)
-            || map->cfgImage[r] != uint8_t(seed * 3 + r))
+        if (map->registerImages().byte(RegisterImages::GuiImage, r) != uint8_t(seed + r)
+            || map->registerImages().byte(RegisterImages::IcImage, r) != uint8_t(seed ^ r ^ 0x5A)
+            || map->registerImages().byte(RegisterImages::CfgImage, r) != uint8_t(seed * 3 + r))
             fail("image changed by a refused load", int(r));
 }
 

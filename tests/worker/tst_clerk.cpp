@@ -12,6 +12,7 @@
 #include <QTranslator>
 #include <QtTest>
 
+#include "imagebytes.h"
 #include "boardrecord.h"
 #include "boundpage.h"
 #include "clerk.h"
@@ -36,15 +37,15 @@ const QString ChipCheck = QStringLiteral("15 03 80 01 00 /5");
 // The three images one after the other.
 QByteArray images(const mapshow &map)
 {
-    QByteArray all(reinterpret_cast<const char *>(map.guiImage), Registers);
-    all += QByteArray(reinterpret_cast<const char *>(map.icImage), Registers);
-    all += QByteArray(reinterpret_cast<const char *>(map.cfgImage), Registers);
+    QByteArray all = imageBytes(map.registerImages(), RegisterImages::GuiImage).left(Registers);
+    all += imageBytes(map.registerImages(), RegisterImages::IcImage).left(Registers);
+    all += imageBytes(map.registerImages(), RegisterImages::CfgImage).left(Registers);
     return all;
 }
 
-QByteArray image(const uchar *bytes)
+QByteArray image(const RegisterImages &images, RegisterImages::Image which)
 {
-    return QByteArray(reinterpret_cast<const char *>(bytes), Registers);
+    return imageBytes(images, which).left(Registers);
 }
 
 QByteArray boardImage(const EmuBoard &board)
@@ -214,9 +215,9 @@ void tst_clerk::setFlags(const Flags &flags)
 
 void tst_clerk::fillImages(uchar gui, uchar ic, uchar cfg)
 {
-    std::memset(map->guiImage, gui, Registers);
-    std::memset(map->icImage, ic, Registers);
-    std::memset(map->cfgImage, cfg, Registers);
+    fillImage(map->registerImages(), RegisterImages::GuiImage, gui);
+    fillImage(map->registerImages(), RegisterImages::IcImage, ic);
+    fillImage(map->registerImages(), RegisterImages::CfgImage, cfg);
 }
 
 void tst_clerk::noMap()
@@ -292,9 +293,10 @@ void tst_clerk::icToGui()
     setFlags({{"ReadStyle", style}});
     const Outcome o = runJob(ICGUI);
     QCOMPARE(o.result, QString());
-    QCOMPARE(image(map->icImage), boardImage(*board));
-    QCOMPARE(image(map->guiImage), boardImage(*board));
-    QCOMPARE(image(map->cfgImage), QByteArray(Registers, char(0xCC)));
+    QCOMPARE(image(map->registerImages(), RegisterImages::IcImage), boardImage(*board));
+    QCOMPARE(image(map->registerImages(), RegisterImages::GuiImage), boardImage(*board));
+    QCOMPARE(image(map->registerImages(), RegisterImages::CfgImage),
+             QByteArray(Registers, char(0xCC)));
     QCOMPARE(recorded(*board).size(), 1 + requests);
 
     QList<int> progress{0};
@@ -330,8 +332,8 @@ void tst_clerk::icToGuiFailures()
     setFlags({{"ReadStyle", style}});
     const Outcome o = runJob(ICGUI);
     QCOMPARE(o.result, QStringLiteral("Interface error 5 "));
-    QCOMPARE(image(map->guiImage), QByteArray(Registers, 0x11));
-    QCOMPARE(image(map->icImage), QByteArray(Registers, 0x22));
+    QCOMPARE(image(map->registerImages(), RegisterImages::GuiImage), QByteArray(Registers, 0x11));
+    QCOMPARE(image(map->registerImages(), RegisterImages::IcImage), QByteArray(Registers, 0x22));
     QCOMPARE(o.progress.first(), 0);
     QVERIFY(!o.progress.contains(75));
 }
@@ -361,13 +363,13 @@ void tst_clerk::guiToIcChanges()
 {
     fillImages(0, 0, 0);
     for (int r = 0; r < Registers; ++r) {
-        map->icImage[r] = pattern(r);
-        map->guiImage[r] = pattern(r);
+        setImageByte(map->registerImages(), RegisterImages::IcImage, r, pattern(r));
+        setImageByte(map->registerImages(), RegisterImages::GuiImage, r, pattern(r));
     }
-    map->guiImage[3] = 0xA3;
-    map->guiImage[200] = 0xC8;
-    map->guiImage[290] = 0x5A;
-    const QByteArray icBefore = image(map->icImage);
+    setImageByte(map->registerImages(), RegisterImages::GuiImage, 3, 0xA3);
+    setImageByte(map->registerImages(), RegisterImages::GuiImage, 200, 0xC8);
+    setImageByte(map->registerImages(), RegisterImages::GuiImage, 290, 0x5A);
+    const QByteArray icBefore = image(map->registerImages(), RegisterImages::IcImage);
     for (int style = 0; style <= 2; ++style) {
         board->clearRecord();
         setFlags({{"ChangesOnly", 1}, {"WriteStyle", style}, {"InteractiveRefresh", 0}});
@@ -377,14 +379,16 @@ void tst_clerk::guiToIcChanges()
         QCOMPARE(o.mode, int(GUIIC));
         QCOMPARE(recorded(*board),
                  (QStringList{ChipCheck, "15 09 00 03 A3 00 C8 C8 01 22 5A /11"}));
-        QCOMPARE(image(map->icImage), icBefore); // no read-back: the chip image stays
+        // no read-back: the chip image stays
+        QCOMPARE(image(map->registerImages(), RegisterImages::IcImage), icBefore);
     }
     QCOMPARE(board->reg(3), uint8_t(0xA3));
     QCOMPARE(board->reg(200), uint8_t(0xC8));
     QCOMPARE(board->reg(290), uint8_t(0x5A));
 
     // Nothing changed: the empty list still goes out, and the read-back follows.
-    std::memcpy(map->icImage, map->guiImage, Registers);
+    setImageBytes(map->registerImages(), RegisterImages::IcImage,
+                  imageBytes(map->registerImages(), RegisterImages::GuiImage));
     board->clearRecord();
     setFlags({{"InteractiveRefresh", 1}});
     const Outcome o = runJob(GUIIC);
@@ -406,21 +410,22 @@ void tst_clerk::guiToIcAll()
     QFETCH(int, style);
     QFETCH(int, requests);
     for (int r = 0; r < Registers; ++r) {
-        map->guiImage[r] = uchar(0xFF - r);
-        map->icImage[r] = uchar(0xFF - r); // equal: only a write of all registers sends them
+        setImageByte(map->registerImages(), RegisterImages::GuiImage, r, uchar(0xFF - r));
+        // equal: only a write of all registers sends them
+        setImageByte(map->registerImages(), RegisterImages::IcImage, r, uchar(0xFF - r));
     }
     setFlags({{"ChangesOnly", 0}, {"WriteStyle", style}, {"InteractiveRefresh", 0}});
     const Outcome o = runJob(GUIIC);
     QCOMPARE(o.result, QString());
     QCOMPARE(o.progress, QList<int>{100});
-    QCOMPARE(boardImage(*board), image(map->guiImage));
+    QCOMPARE(boardImage(*board), image(map->registerImages(), RegisterImages::GuiImage));
     QCOMPARE(recorded(*board).size(), 1 + requests);
 }
 
 void tst_clerk::guiToIcReadBack()
 {
     fillImages(0x44, 0x44, 0x00);
-    map->guiImage[7] = 0x77;
+    setImageByte(map->registerImages(), RegisterImages::GuiImage, 7, 0x77);
     setFlags({{"writePause", 20}}); // the rest as the window leaves it: changes, list, read back
     QElapsedTimer clock;
     clock.start();
@@ -430,8 +435,8 @@ void tst_clerk::guiToIcReadBack()
     QCOMPARE(o.progress, (QList<int>{45, 0, 75, 100}));
     QCOMPARE(o.mode, int(ICGUI)); // handled as a chip read when the result arrives
     QCOMPARE(board->reg(7), uint8_t(0x77));
-    QCOMPARE(image(map->icImage), boardImage(*board));
-    QCOMPARE(image(map->guiImage), boardImage(*board));
+    QCOMPARE(image(map->registerImages(), RegisterImages::IcImage), boardImage(*board));
+    QCOMPARE(image(map->registerImages(), RegisterImages::GuiImage), boardImage(*board));
     const QStringList requests = recorded(*board);
     QCOMPARE(requests.mid(0, 2), (QStringList{ChipCheck, "15 03 00 07 77 /5"}));
     QCOMPARE(requests.size(), 2 + 11);
@@ -496,7 +501,7 @@ void tst_clerk::guiToIcPauseInterrupted()
     QCOMPARE(board->reg(0), uint8_t(0x01));
     QCOMPARE(board->reg(290), uint8_t(0x01)); // the list went out whole before the pause
     QCOMPARE(recorded(*board).size(), 31);
-    QCOMPARE(image(map->icImage), QByteArray(Registers, 0x00));
+    QCOMPARE(image(map->registerImages(), RegisterImages::IcImage), QByteArray(Registers, 0x00));
 }
 
 void tst_clerk::guiToIcStopBetweenRegisters()
@@ -635,9 +640,9 @@ void tst_clerk::fileToGui()
     gui[10] = cfg[10] = char(0xE5); // the later block wins
     gui[11] = cfg[11] = char(0xB2);
     gui[290] = cfg[290] = char(0xC3);
-    QCOMPARE(image(map->guiImage), gui);
-    QCOMPARE(image(map->cfgImage), cfg);
-    QCOMPARE(image(map->icImage), QByteArray(Registers, 0x11));
+    QCOMPARE(image(map->registerImages(), RegisterImages::GuiImage), gui);
+    QCOMPARE(image(map->registerImages(), RegisterImages::CfgImage), cfg);
+    QCOMPARE(image(map->registerImages(), RegisterImages::IcImage), QByteArray(Registers, 0x11));
     QCOMPARE(recorded(*board), QStringList{ChipCheck}); // made for every job, meaningless here
 }
 
@@ -686,9 +691,9 @@ void tst_clerk::fileToGuiFailures()
     if (!contents.isEmpty())
         QVERIFY(writeBytes(file, contents));
     for (int r = 0; r < Registers; ++r) {
-        map->guiImage[r] = uchar(r);
-        map->icImage[r] = uchar(r + 1);
-        map->cfgImage[r] = uchar(r + 2);
+        setImageByte(map->registerImages(), RegisterImages::GuiImage, r, uchar(r));
+        setImageByte(map->registerImages(), RegisterImages::IcImage, r, uchar(r + 1));
+        setImageByte(map->registerImages(), RegisterImages::CfgImage, r, uchar(r + 2));
     }
     const QByteArray before = images(*map);
     setFlags(flags);
@@ -716,8 +721,8 @@ void tst_clerk::notDecimalNumbersSkipped()
     QByteArray gui(Registers, char(0xAA)), cfg(Registers, 0);
     gui[5] = cfg[5] = 0x55;
     gui[6] = cfg[6] = 0x66;
-    QCOMPARE(image(map->guiImage), gui);
-    QCOMPARE(image(map->cfgImage), cfg);
+    QCOMPARE(image(map->registerImages(), RegisterImages::GuiImage), gui);
+    QCOMPARE(image(map->registerImages(), RegisterImages::CfgImage), cfg);
 
     board->clearRecord();
     QCOMPARE(runJob(FILEIC, file).result, QString());
@@ -736,13 +741,13 @@ void tst_clerk::guiToFilePlain()
 {
     QFETCH(bool, changesOnly);
     for (int r = 0; r < Registers; ++r) {
-        map->guiImage[r] = uchar(r);
-        map->icImage[r] = uchar(r);
+        setImageByte(map->registerImages(), RegisterImages::GuiImage, r, uchar(r));
+        setImageByte(map->registerImages(), RegisterImages::IcImage, r, uchar(r));
     }
-    map->icImage[0] = 0xFF;
-    map->icImage[15] = 0xFF;
-    map->icImage[106] = 0xFF;
-    map->icImage[107] = 0xFF; // past the saved range
+    setImageByte(map->registerImages(), RegisterImages::IcImage, 0, 0xFF);
+    setImageByte(map->registerImages(), RegisterImages::IcImage, 15, 0xFF);
+    setImageByte(map->registerImages(), RegisterImages::IcImage, 106, 0xFF);
+    setImageByte(map->registerImages(), RegisterImages::IcImage, 107, 0xFF); // past the saved range
     setFlags({{"ChangesOnly", changesOnly ? 1 : 0}, {"HexComment", 0}, {"MergeFile", 0}});
     const QString file = path("plain.hex");
     QVERIFY(writeBytes(file, "an older map, longer than the changes-only save\n"));
@@ -777,7 +782,8 @@ void tst_clerk::guiToFileCommented()
     page.find<QComboBox>("ZR_ChA_Band_ZR7415v2_114_2")->setCurrentIndex(1);
     page.find<QSpinBox>("ZR_Fx_ZR7415v2_56_16")->setValue(0x1234);
     page.storeControls();
-    std::memcpy(map->icImage, map->guiImage, Registers);
+    setImageBytes(map->registerImages(), RegisterImages::IcImage,
+                  imageBytes(map->registerImages(), RegisterImages::GuiImage));
     setFlags({{"ChangesOnly", 0}, {"HexComment", 1}});
     const QString file = path("commented.hex");
     const Outcome o = runJob(GUIFILE, file);
@@ -826,14 +832,16 @@ void tst_clerk::guiToFileChangedComments()
     BoundPage page(map.get());
     page.find<QSpinBox>("ZR_ChB_Gain_ZR7415v2_300_5")->setValue(31);
     page.storeControls();
-    map->icImage[37] = 0x0F; // ChB_Gain's bits in 37 agree, the one in 38 differs
-    map->icImage[38] = 0x00;
+    // ChB_Gain's bits in 37 agree, the one in 38 differs
+    setImageByte(map->registerImages(), RegisterImages::IcImage, 37, 0x0F);
+    setImageByte(map->registerImages(), RegisterImages::IcImage, 38, 0x00);
     setFlags({{"ChangesOnly", 1}, {"HexComment", 1}});
     const QString file = path("changed.hex");
     QCOMPARE(runJob(GUIFILE, file).result, QString());
     QCOMPARE(readAll(file), QByteArray(";ZR7415\nReg38\t80 //Gain: 12.5 dB \n"));
 
-    std::memcpy(map->icImage, map->guiImage, Registers);
+    setImageBytes(map->registerImages(), RegisterImages::IcImage,
+                  imageBytes(map->registerImages(), RegisterImages::GuiImage));
     QCOMPARE(runJob(GUIFILE, file).result, QString());
     QCOMPARE(readAll(file), QByteArray(";ZR7415\n")); // the header alone
 }
@@ -841,7 +849,7 @@ void tst_clerk::guiToFileChangedComments()
 void tst_clerk::guiToFileMerge()
 {
     fillImages(0x00, 0x00, 0x00);
-    map->guiImage[2] = 0x22;
+    setImageByte(map->registerImages(), RegisterImages::GuiImage, 2, 0x22);
     const QString file = path("merge.hex");
     QVERIFY(writeBytes(file, ";ZR7415\nReg1\t01")); // no line end after the last register
     setFlags({{"MergeFile", 1}});
@@ -851,8 +859,8 @@ void tst_clerk::guiToFileMerge()
     // Loads back as two blocks: register 1 keeps its value.
     fillImages(0x00, 0x00, 0x00);
     QCOMPARE(runJob(FILEGUI, file).result, QString());
-    QCOMPARE(map->guiImage[1], uchar(0x01));
-    QCOMPARE(map->guiImage[2], uchar(0x22));
+    QCOMPARE(map->registerImages().byte(RegisterImages::GuiImage, 1), uchar(0x01));
+    QCOMPARE(map->registerImages().byte(RegisterImages::GuiImage, 2), uchar(0x22));
 
     // A merge creates a missing file.
     const QString fresh = path("fresh.hex");
@@ -896,21 +904,24 @@ void tst_clerk::guiToFileRefusedSync()
 void tst_clerk::savedFileLoadsBack()
 {
     for (int r = 0; r < Registers; ++r) {
-        map->guiImage[r] = uchar((r * 37 + 11) & 0xFF);
-        map->icImage[r] = 0;
+        setImageByte(map->registerImages(), RegisterImages::GuiImage, r,
+                     uchar((r * 37 + 11) & 0xFF));
+        setImageByte(map->registerImages(), RegisterImages::IcImage, r, 0);
     }
-    const QByteArray saved = image(map->guiImage);
+    const QByteArray saved = image(map->registerImages(), RegisterImages::GuiImage);
     BoundPage page(map.get()); // comments with line breaks of their own must not disturb reading
     setFlags({{"ChangesOnly", 0}, {"HexComment", 1}});
     const QString file = path("round.hex");
     QCOMPARE(runJob(GUIFILE, file).result, QString());
 
-    std::memset(map->guiImage, 0xEE, Registers);
+    fillImage(map->registerImages(), RegisterImages::GuiImage, 0xEE);
     QCOMPARE(runJob(FILEGUI, file).result, QString());
-    QCOMPARE(image(map->guiImage).left(107), saved.left(107));
-    QCOMPARE(image(map->guiImage).mid(107), QByteArray(Registers - 107, char(0xEE)));
-    QCOMPARE(image(map->cfgImage).left(107), saved.left(107));
-    QCOMPARE(image(map->cfgImage).mid(107), QByteArray(Registers - 107, 0));
+    QCOMPARE(image(map->registerImages(), RegisterImages::GuiImage).left(107), saved.left(107));
+    QCOMPARE(image(map->registerImages(), RegisterImages::GuiImage).mid(107),
+             QByteArray(Registers - 107, char(0xEE)));
+    QCOMPARE(image(map->registerImages(), RegisterImages::CfgImage).left(107), saved.left(107));
+    QCOMPARE(image(map->registerImages(), RegisterImages::CfgImage).mid(107),
+             QByteArray(Registers - 107, 0));
 }
 
 void tst_clerk::icToFile()

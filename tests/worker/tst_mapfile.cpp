@@ -12,6 +12,7 @@
 #include <QTextStream>
 #include <QtTest>
 
+#include "imagebytes.h"
 #include "mapfile.h"
 #include "mapshow.h"
 #include "syncfault.h"
@@ -389,18 +390,22 @@ void tst_mapfile::readersPollStop()
 void tst_mapfile::applyKeepsUnnamedGuiBytes()
 {
     for (int r = 0; r < 291; ++r) {
-        map->guiImage[r] = uchar(r);
-        map->icImage[r] = uchar(0x55);
-        map->cfgImage[r] = uchar(0xEE);
+        setImageByte(map->registerImages(), RegisterImages::GuiImage, r, uchar(r));
+        setImageByte(map->registerImages(), RegisterImages::IcImage, r, uchar(0x55));
+        setImageByte(map->registerImages(), RegisterImages::CfgImage, r, uchar(0xEE));
     }
     GuiLoad load;
     load.tables.insert(map->mapName, Table{{0, 0xA0}, {290, 0xA1}});
     applyGuiLoad(load, maps);
     for (int r = 0; r < 291; ++r) {
         const bool named = r == 0 || r == 290;
-        QCOMPARE(map->guiImage[r], uchar(r == 0 ? 0xA0 : r == 290 ? 0xA1 : r));
-        QCOMPARE(map->cfgImage[r], uchar(r == 0 ? 0xA0 : named ? 0xA1 : 0));
-        QCOMPARE(map->icImage[r], uchar(0x55));
+        QCOMPARE(map->registerImages().byte(RegisterImages::GuiImage, r), uchar(r == 0     ? 0xA0
+                                                                                : r == 290 ? 0xA1
+                                                                                           : r));
+        QCOMPARE(map->registerImages().byte(RegisterImages::CfgImage, r), uchar(r == 0  ? 0xA0
+                                                                                : named ? 0xA1
+                                                                                        : 0));
+        QCOMPARE(map->registerImages().byte(RegisterImages::IcImage, r), uchar(0x55));
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QSpinBox>
 #include <QtTest>
 
+#include "imagebytes.h"
 #include "boundpage.h"
 #include "clerk.h"
 #include "mapshow.h"
@@ -60,7 +61,7 @@ void tst_registercomments::cleanup()
 
 void tst_registercomments::setControls()
 {
-    map->guiImage[17] = 0x80; // the lamp's bit
+    setImageByte(map->registerImages(), RegisterImages::GuiImage, 17, 0x80); // the lamp's bit
     page->find<QComboBox>("ZR_ChA_Band_ZR7415v2_114_2")->setCurrentIndex(2);
     page->find<QCheckBox>("ZR_ChA_Enable_ZR7415v2_112_1")->setChecked(true);
     page->find<QComboBox>("ZR_ChA_Mode_ZR7415v2_116_2")->setCurrentIndex(1);
@@ -104,9 +105,12 @@ void tst_registercomments::everyField()
 
 void tst_registercomments::changesOnly()
 {
-    std::memcpy(map->icImage, map->guiImage, 291);
-    map->icImage[38] ^= 0x80; // the last bit of ChB_Gain; ChB_Aok shares register 37 unchanged
-    map->icImage[62] ^= 0x08; // outside ChC_Split's second piece (bits 7 to 4)
+    setImageBytes(map->registerImages(), RegisterImages::IcImage,
+                  imageBytes(map->registerImages(), RegisterImages::GuiImage));
+    // the last bit of ChB_Gain; ChB_Aok shares register 37 unchanged
+    flipImageBits(map->registerImages(), RegisterImages::IcImage, 38, 0x80);
+    // outside ChC_Split's second piece (bits 7 to 4)
+    flipImageBits(map->registerImages(), RegisterImages::IcImage, 62, 0x08);
     const QMap<int, QString> comments = build(true);
     for (int r = 0; r < 291; ++r) {
         const QString expected = r == 37 || r == 38 ? QStringLiteral("Gain: 12.5 dB ") : QString();
@@ -114,7 +118,8 @@ void tst_registercomments::changesOnly()
                  qPrintable(QStringLiteral("register %1: \"%2\"").arg(r).arg(comments.value(r))));
     }
 
-    map->icImage[62] ^= 0x88; // now inside the second piece: both pieces' registers speak
+    // now inside the second piece: both pieces' registers speak
+    flipImageBits(map->registerImages(), RegisterImages::IcImage, 62, 0x88);
     const QMap<int, QString> split = build(true);
     QCOMPARE(split.value(60), QStringLiteral("Split:  5"));
     QCOMPARE(split.value(62), QStringLiteral("Split:  5"));
@@ -122,7 +127,8 @@ void tst_registercomments::changesOnly()
 
 void tst_registercomments::nothingChanged()
 {
-    std::memcpy(map->icImage, map->guiImage, 291);
+    setImageBytes(map->registerImages(), RegisterImages::IcImage,
+                  imageBytes(map->registerImages(), RegisterImages::GuiImage));
     const QMap<int, QString> comments = build(true);
     QCOMPARE(comments.size(), 291);
     for (const QString &text : comments)
@@ -155,7 +161,7 @@ void tst_registercomments::lastSiblingNamesTheCaption()
 
 void tst_registercomments::lampFollowsTheImage()
 {
-    map->guiImage[17] = 0x7F;
+    setImageByte(map->registerImages(), RegisterImages::GuiImage, 17, 0x7F);
     QCOMPARE(build(false).value(17), QStringLiteral("AOK A\nlamp: 0"));
     page->find<QLabel>("ZR_ChA_AOK_ZR7415v2_136_1_I")->setText(QStringLiteral("on"));
     QCOMPARE(build(false).value(17), QStringLiteral("AOK A\nlamp: on"));

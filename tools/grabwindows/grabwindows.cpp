@@ -121,7 +121,7 @@ int main(int argc, char *argv[])
         const QDir out(outDir);
         const bool saved =
             save(&window, out.filePath(QStringLiteral("mainwindow.png")))
-            && save(window.mapWindows.first(), out.filePath(QStringLiteral("regmap.png")))
+            && save(window.mapWindows().first(), out.filePath(QStringLiteral("regmap.png")))
             && save(window.serviceSettings(), out.filePath(QStringLiteral("service.png")));
         result = saved ? 0 : 1;
     }
