@@ -14,7 +14,7 @@
 
 #include "mainclass.h"
 #include "messageboxcloser.h"
-#include "startup.h"
+#include "programtestmain.h"
 
 namespace {
 
@@ -223,13 +223,6 @@ void tst_wheel::wheelGivesNoFocus()
 }
 
 // The application as the program makes it.
-int main(int argc, char *argv[])
-{
-    prepareApplication();
-    QApplication app(argc, argv);
-    setUpApplication(app);
-    tst_wheel test;
-    return QTest::qExec(&test, argc, argv);
-}
+ZR_PROGRAM_TEST_MAIN(tst_wheel)
 
 #include "tst_wheel.moc"

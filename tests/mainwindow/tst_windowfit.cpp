@@ -31,7 +31,7 @@
 #include "mapshow.h"
 #include "part.h"
 #include "programfont.h"
-#include "startup.h"
+#include "programtestmain.h"
 #include "ui_mainclass.h"
 
 namespace {
@@ -725,12 +725,5 @@ void tst_windowfit::picturesForThePixelDensity()
 
 // The application as the program makes it: what the fit means is what a user sees, on a
 // scaled desktop too (the environment gives the DPI or scale; see CMakeLists.txt).
-int main(int argc, char *argv[])
-{
-    prepareApplication();
-    QApplication app(argc, argv);
-    setUpApplication(app);
-    tst_windowfit test;
-    return QTest::qExec(&test, argc, argv);
-}
+ZR_PROGRAM_TEST_MAIN(tst_windowfit)
 #include "tst_windowfit.moc"
