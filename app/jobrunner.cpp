@@ -5,9 +5,9 @@
 #include <QProgressBar>
 
 #include "clerk.h"
+#include "fieldcontrols.h"
 #include "mapshow.h"
 #include "part.h"
-#include "fieldcontrols.h"
 #include "plainmessage.h"
 #include "readouttexts.h"
 #include "service_block.h"

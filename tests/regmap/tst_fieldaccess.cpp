@@ -35,6 +35,13 @@ public:
         records.push_back(std::move(p));
         return w;
     }
+
+    // The field's control shows what the GUI image holds, as the completion step does it.
+    void showGui(const QString &name)
+    {
+        QVector<uchar> gui = map.registerImages().copy(RegisterImages::GuiImage);
+        map.setPartValue(name, gui.data());
+    }
 };
 
 class tst_fieldaccess : public QObject
@@ -93,8 +100,7 @@ void tst_fieldaccess::buttons()
 
     // Round trip from an image.
     b->setChecked(!checked);
-    f.map.setPartValue("Bit_ZR7415v2",
-                       f.map.registerImages().copy(RegisterImages::GuiImage).data());
+    f.showGui("Bit_ZR7415v2");
     QCOMPARE(b->isChecked(), checked);
 }
 
@@ -141,8 +147,7 @@ void tst_fieldaccess::comboStoresLowBits()
     auto *wide = f.bind<QComboBox>("ZR_Sel_ZR7415v2_18_3");
     wide->addItems({"0", "1", "2", "3", "4", "5", "6", "7"});
     setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 2, 0x28); // bits 5..3 = 101
-    f.map.setPartValue("Sel_ZR7415v2",
-                       f.map.registerImages().copy(RegisterImages::GuiImage).data());
+    f.showGui("Sel_ZR7415v2");
     QCOMPARE(wide->currentIndex(), 5);
 }
 
@@ -153,8 +158,7 @@ void tst_fieldaccess::comboWithoutItemKeepsImage()
     combo->addItems({"0", "1", "2"});
     // field 000, neighbours set, then code 6, which has no item
     setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 2, (0xFF & ~0x38) | 0x30);
-    f.map.setPartValue("Sel_ZR7415v2",
-                       f.map.registerImages().copy(RegisterImages::GuiImage).data());
+    f.showGui("Sel_ZR7415v2");
     QCOMPARE(combo->currentIndex(), -1);
     QCOMPARE(f.map.storePartValue("Sel_ZR7415v2"), 6u);
     QCOMPARE(int(f.map.registerImages().byte(RegisterImages::GuiImage, 2)), 0xF7);
@@ -198,8 +202,7 @@ void tst_fieldaccess::spinBoxRangeClampIsStored()
     spin->setValue(4);
     // outside the box's range, and the box already shows its end
     setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 11, 2);
-    f.map.setPartValue("CDiv_ZR7415v2",
-                       f.map.registerImages().copy(RegisterImages::GuiImage).data());
+    f.showGui("CDiv_ZR7415v2");
     QCOMPARE(spin->value(), 4);
     QCOMPARE(int(f.map.registerImages().byte(RegisterImages::GuiImage, 11)), 4);
 }
@@ -213,8 +216,7 @@ void tst_fieldaccess::doubleSpinTruncates()
     QCOMPARE(f.map.storePartValue("Gain_ZR7415v2"), 7u);
     QCOMPARE(int(f.map.registerImages().byte(RegisterImages::GuiImage, 2)), 7);
     setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 2, 200);
-    f.map.setPartValue("Gain_ZR7415v2",
-                       f.map.registerImages().copy(RegisterImages::GuiImage).data());
+    f.showGui("Gain_ZR7415v2");
     QCOMPARE(spin->value(), 200.0);
 }
 
@@ -242,8 +244,7 @@ void tst_fieldaccess::lamps()
     auto *lamp = f.bind<QLabel>(QStringLiteral("ZR_AOK_ZR7415v2_19_1") + (inverted ? "_I" : ""));
     lamp->setEnabled(enabled);
     setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 2, uchar(bit << 4));
-    f.map.setPartValue("AOK_ZR7415v2",
-                       f.map.registerImages().copy(RegisterImages::GuiImage).data());
+    f.showGui("AOK_ZR7415v2");
     const QImage expected = QPixmap(picture).toImage();
     QVERIFY(!expected.isNull());
     QCOMPARE(lamp->pixmap(Qt::ReturnByValue).toImage(), expected);
@@ -257,10 +258,8 @@ void tst_fieldaccess::textDisplays()
     setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 0, 0x05);
     setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 4, 0x12);
     setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 5, 0x34);
-    f.map.setPartValue("Three_ZR7415v2",
-                       f.map.registerImages().copy(RegisterImages::GuiImage).data());
-    f.map.setPartValue("Temp_ZR7415v2",
-                       f.map.registerImages().copy(RegisterImages::GuiImage).data());
+    f.showGui("Three_ZR7415v2");
+    f.showGui("Temp_ZR7415v2");
     QCOMPARE(label->text(), QStringLiteral("5"));
     QCOMPARE(edit->text(), QStringLiteral("4660"));
     // Displays hold no input: storing them writes 0.
@@ -280,8 +279,7 @@ void tst_fieldaccess::storeAcrossRegisters()
     QCOMPARE(int(f.map.registerImages().byte(RegisterImages::GuiImage, 18)), 0xBC);
     QCOMPARE(int(f.map.registerImages().byte(RegisterImages::GuiImage, 19)), 0xDE);
     spin->setValue(0);
-    f.map.setPartValue("ChA_Flo_ZR7415v2",
-                       f.map.registerImages().copy(RegisterImages::GuiImage).data());
+    f.showGui("ChA_Flo_ZR7415v2");
     QCOMPARE(spin->value(), 0x2ABCDE);
 }
 
@@ -309,7 +307,7 @@ void tst_fieldaccess::storePieces()
     // value 0b01 in the first piece, 0b100 in the second
     setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 1, 0x10);
     setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 5, 0x80);
-    f.map.setPartValue("S_ZR7415v2", f.map.registerImages().copy(RegisterImages::GuiImage).data());
+    f.showGui("S_ZR7415v2");
     QCOMPARE(spin->value(), 0x0C);
 }
 
@@ -348,8 +346,7 @@ void tst_fieldaccess::unknownFieldDoesNothing()
     Fixture f;
     QCOMPARE(f.map.getPartValue("Nope_ZR7415v2"), 0u);
     QCOMPARE(f.map.storePartValue("Nope_ZR7415v2"), 0u);
-    f.map.setPartValue("Nope_ZR7415v2",
-                       f.map.registerImages().copy(RegisterImages::GuiImage).data());
+    f.showGui("Nope_ZR7415v2");
     QVERIFY(f.map.fieldsByName().isEmpty());
 }
 

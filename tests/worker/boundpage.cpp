@@ -88,9 +88,9 @@ void BoundPage::readOut(const QString &field, const QString &text)
 
 void BoundPage::showImage()
 {
+    QVector<uchar> gui = map->registerImages().copy(RegisterImages::GuiImage);
     for (const auto &record : records)
-        map->setPartValue(record->name,
-                          map->registerImages().copy(RegisterImages::GuiImage).data());
+        map->setPartValue(record->name, gui.data());
 }
 
 void BoundPage::storeControls()
