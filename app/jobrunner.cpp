@@ -16,8 +16,11 @@ JobRunner::JobRunner(const JobWindow &window) : window(window)
 {
     repeatTimer.setSingleShot(true);
     QObject::connect(&repeatTimer, &QTimer::timeout, &repeatTimer, [this] {
-        // Only between jobs: the repeated read neither starts beside a job nor stops one.
-        if (!awaitingResult)
+        // Neither beside a job, which it would stop, nor behind a dialog, whose job it would
+        // keep from starting: it waits for them.
+        if (awaitingResult || dialogsOpen > 0)
+            readWaiting = true;
+        else
             this->window.readAgain();
     });
 }
@@ -37,12 +40,52 @@ bool JobRunner::requestStop()
     return true;
 }
 
-void JobRunner::cancelRepeat()
+bool JobRunner::trigger(const JobRequest &request)
 {
-    if (!repeatTimer.isActive())
+    if (requestStop() || !request.startsJob)
+        return false;
+    QString path = request.path;
+    if (request.choosePath) {
+        ++dialogsOpen;
+        path = request.choosePath();
+        --dialogsOpen;
+        // Cancelled, or another job started while the dialog was open.
+        if (path.isEmpty() || !startJob(request.mode, path)) {
+            resumeRepeat();
+            return false;
+        }
+    } else {
+        startJob(request.mode, path);
+    }
+    if (request.started)
+        request.started(path);
+    return true;
+}
+
+void JobRunner::resumeRepeat()
+{
+    if (dialogsOpen > 0)
+        return; // the outer dialog decides when it closes
+    if (awaitingResult) {
+        // A job started behind the dialog: the read waits for that job's end.
+        if (repeatTimer.isActive()) {
+            repeatTimer.stop();
+            readWaiting = true;
+        }
         return;
-    repeatTimer.stop();
-    window.repeatAction->setChecked(false);
+    }
+    if (!readWaiting && !repeatTimer.isActive())
+        return;
+    readWaiting = false;
+    if (window.repeatAction->isChecked())
+        startPause();
+    else
+        repeatTimer.stop();
+}
+
+void JobRunner::startPause()
+{
+    repeatTimer.start(window.serviceWindow->flag(QStringLiteral("AutoPause")) * 1000);
 }
 
 bool JobRunner::startJob(int mode, const QString &path)
@@ -50,8 +93,11 @@ bool JobRunner::startJob(int mode, const QString &path)
     // One job at a time, also for a caller that waited in a dialog while another job started.
     if (awaitingResult)
         return false;
-    // A pending repeated read must not break into a job the user started.
-    repeatTimer.stop();
+    // A pending repeated read must not break into the job: it waits for its end.
+    if (repeatTimer.isActive()) {
+        repeatTimer.stop();
+        readWaiting = true;
+    }
     window.progressBar->setValue(0);
     window.progressEntry->setVisible(true);
 
@@ -81,6 +127,7 @@ void JobRunner::forgetJob()
 void JobRunner::shutDown()
 {
     repeatTimer.stop();
+    readWaiting = false;
     clerk *job = worker.data();
     if (job)
         job->stopRequested = true;
@@ -118,13 +165,18 @@ void JobRunner::complete(clerk *job, const QString &result)
         }
         showPlainMessage(result);
         window.progressEntry->setVisible(false);
+        // A failure ends the repeated reading.
         window.repeatAction->setChecked(false);
+        repeatTimer.stop();
+        readWaiting = false;
         forgetJob();
         return;
     }
 
     mapshow *map = firstMapWindow();
     const int mode = job ? int(job->mode) : 0;
+    const bool waited = readWaiting;
+    readWaiting = false;
     bool readAgain = false;
     if (map && (mode == ICGUI || mode == FILEGUI)) {
         map->showAllFields();
@@ -135,6 +187,10 @@ void JobRunner::complete(clerk *job, const QString &result)
         } else {
             readAgain = window.repeatAction->isChecked();
         }
+    } else {
+        // A job of another kind leaves the repeated reading alone: a read that waited for it
+        // goes on.
+        readAgain = waited && window.repeatAction->isChecked();
     }
     // Only the controls that changed ran their rules above; after a load every read-out must
     // show the file's values too, and the file's status registers are no chip status.
@@ -151,7 +207,7 @@ void JobRunner::complete(clerk *job, const QString &result)
     // Only now: an event loop that a rule's box ran above must not end the pause while this
     // job still counts as under way.
     if (readAgain)
-        repeatTimer.start(window.serviceWindow->flag(QStringLiteral("AutoPause")) * 1000);
+        startPause();
 }
 
 void JobRunner::markStatusDisplays()

@@ -305,30 +305,33 @@ QString MainClass::chooseSaveFile(const QString &caption)
 
 QString MainClass::normalisePathAndSetLastDir(const QString &chosen)
 {
+    if (chosen.isEmpty())
+        return chosen;
     QString path = chosen;
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
     dialogDir = path.left(path.lastIndexOf(QLatin1Char('/')) + 1);
     return path;
 }
 
+JobRequest MainClass::fileRequest(int mode, bool save, const QString &caption)
+{
+    JobRequest request(mode);
+    request.choosePath = [this, save, caption] {
+        return normalisePathAndSetLastDir(save ? chooseSaveFile(caption) : chooseOpenFile(caption));
+    };
+    return request;
+}
+
 void MainClass::on_action_load_default_triggered()
 {
-    if (jobs->requestStop())
-        return;
-    jobs->startJob(FILEGUI, DefaultMapFile);
-    setWindowTitle(TitleLiteral);
+    JobRequest request(FILEGUI, DefaultMapFile);
+    request.started = [this](const QString &) { setWindowTitle(TitleLiteral); };
+    jobs->trigger(request);
 }
 
 void MainClass::on_action_GUIFILE_triggered()
 {
-    if (jobs->requestStop())
-        return;
-    // A dialog may stay open for longer than the pause: no read may start behind it.
-    jobs->cancelRepeat();
-    const QString chosen = chooseSaveFile(tr("Save .hex"));
-    if (chosen.isEmpty())
-        return;
-    jobs->startJob(GUIFILE, normalisePathAndSetLastDir(chosen));
+    jobs->trigger(fileRequest(GUIFILE, true, tr("Save .hex")));
 }
 
 void MainClass::on_action_FILEGUI_triggered()
@@ -343,45 +346,27 @@ void MainClass::on_action_FILEIC_triggered()
 
 void MainClass::startFileLoad(int mode)
 {
-    if (jobs->requestStop())
-        return;
-    jobs->cancelRepeat();
-    const QString chosen = chooseOpenFile(tr("Open .hex"));
-    if (chosen.isEmpty())
-        return;
-    const QString path = normalisePathAndSetLastDir(chosen);
-    if (jobs->startJob(mode, path))
-        setWindowTitle(TitleLiteral + path);
+    JobRequest request = fileRequest(mode, false, tr("Open .hex"));
+    request.started = [this](const QString &path) { setWindowTitle(TitleLiteral + path); };
+    jobs->trigger(request);
 }
 
 void MainClass::on_action_GUIIC_triggered()
 {
-    if (jobs->requestStop())
-        return;
-    jobs->startJob(GUIIC, QString());
+    jobs->trigger(JobRequest(GUIIC));
 }
 
 void MainClass::on_action_ICGUI_triggered()
 {
     // A click has toggled the action already; the timer and the other windows' F11 have not.
-    if (!ui->action_ICGUI->isChecked()) {
-        jobs->requestStop();
-        return;
-    }
-    if (jobs->requestStop())
-        return;
-    jobs->startJob(ICGUI, QString());
+    JobRequest request(ICGUI);
+    request.startsJob = ui->action_ICGUI->isChecked();
+    jobs->trigger(request);
 }
 
 void MainClass::on_Button_ICFILE_clicked()
 {
-    if (jobs->requestStop())
-        return;
-    jobs->cancelRepeat();
-    const QString chosen = chooseSaveFile(tr("Open file"));
-    if (chosen.isEmpty())
-        return;
-    jobs->startJob(ICFILE, normalisePathAndSetLastDir(chosen));
+    jobs->trigger(fileRequest(ICFILE, true, tr("Open file")));
 }
 
 void MainClass::error_message(QString m)

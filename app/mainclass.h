@@ -9,6 +9,7 @@
 #include <QString>
 
 class JobRunner;
+struct JobRequest;
 class QAction;
 class QProgressBar;
 class RuleContext;
@@ -102,7 +103,10 @@ private:
 
     // The two jobs that read a file chosen in the open dialog.
     void startFileLoad(int mode);
-    // Backslashes become "/", lastDir() the path's directory; returns the normalised path.
+    // A job on the file that the open or save dialog `caption` asks for.
+    JobRequest fileRequest(int mode, bool save, const QString &caption);
+    // Backslashes become "/", lastDir() the chosen path's directory; returns the normalised
+    // path, empty (lastDir() kept) when nothing was chosen.
     QString normalisePathAndSetLastDir(const QString &chosen);
     static void toggle(QWidget *window);
 

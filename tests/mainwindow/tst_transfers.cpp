@@ -80,6 +80,8 @@ private slots:
     void secondTriggerInterrupts();
     void repeatedReading();
     void pauseOfRepeatedReading();
+    void repeatedReadingGoesOn_data();
+    void repeatedReadingGoesOn();
     void oneJobBehindDialog_data();
     void oneJobBehindDialog();
     void functionKeysInPageWindow();
@@ -117,9 +119,13 @@ void tst_transfers::initTestCase()
 // as building it is most of a case's cost under the sanitizers.
 void tst_transfers::init()
 {
-    static const QStringList sharing{"failures",           "secondTriggerInterrupts",
-                                     "repeatedReading",    "pauseOfRepeatedReading",
-                                     "oneJobBehindDialog", "closingStopsRunningJob"};
+    static const QStringList sharing{"failures",
+                                     "secondTriggerInterrupts",
+                                     "repeatedReading",
+                                     "pauseOfRepeatedReading",
+                                     "repeatedReadingGoesOn",
+                                     "oneJobBehindDialog",
+                                     "closingStopsRunningJob"};
     board = &bench->addBoard();
     const bool shared = sharing.contains(QString::fromLatin1(QTest::currentTestFunction()));
     if (window && shared) {
@@ -513,7 +519,7 @@ void tst_transfers::pauseOfRepeatedReading()
     window->form().action_ICGUI->trigger();
     QVERIFY(bench->waitIdle());
     QVERIFY(window->repeatPending());
-    // A job the user starts meanwhile drops the pending read, so nothing breaks into it.
+    // A job the user starts meanwhile holds the pending read, so nothing breaks into it.
     QElapsedTimer clock;
     qint64 finished = -1;
     qint64 started = -1;
@@ -543,6 +549,107 @@ void tst_transfers::pauseOfRepeatedReading()
     QCOMPARE(boxes->texts(), QStringList());
 }
 
+void tst_transfers::repeatedReadingGoesOn_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("file"); // the dialog's answer; empty: cancelled, or no dialog
+    QTest::newRow("F5") << "action_load_default" << QString();
+    QTest::newRow("F6 chosen") << "action_GUIFILE"
+                               << "saved.hex";
+    QTest::newRow("F6 cancelled") << "action_GUIFILE" << QString();
+    QTest::newRow("F7 chosen") << "action_FILEGUI"
+                               << "chip.hex";
+    QTest::newRow("F7 cancelled") << "action_FILEGUI" << QString();
+    QTest::newRow("F9 chosen") << "action_FILEIC"
+                               << "chip.hex";
+    QTest::newRow("F9 cancelled") << "action_FILEIC" << QString();
+    QTest::newRow("F10 with read-back") << "action_GUIIC" << QString();
+}
+
+// Repeated reading on: whatever the user does meanwhile, with or without a dialog, the cycle
+// goes on after a pause with one read, and ends when the user unchecks F11.
+void tst_transfers::repeatedReadingGoesOn()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, file);
+    QAction *const read = window->form().action_ICGUI;
+    QAction *const press = window->findChild<QAction *>(action);
+    QVERIFY(press);
+    QVector<uchar> values(107);
+    for (int r = 0; r < values.size(); ++r)
+        values[r] = uchar(r * 5 + 1);
+    values[1] = 0x00; // the chip check finds the right chip
+    if (!file.isEmpty()) {
+        const QString path = bench->filePath(file);
+        QFile::remove(path);
+        if (action != "action_GUIFILE")
+            QVERIFY(writeMapFile(path, values));
+        window->answer = path;
+    }
+
+    // What one chip read sends.
+    board->clearRecord();
+    read->trigger();
+    QVERIFY(bench->waitIdle());
+    const QStringList oneRead = recorded(*board);
+    QVERIFY(!oneRead.isEmpty());
+
+    bench->setFlagControl("flag_RepeatRead", 1);
+    bench->setFlagControl("flag_AutoPause", 1);
+    read->trigger();
+    QVERIFY(read->isChecked());
+    QVERIFY(bench->waitIdle());
+    QVERIFY(window->repeatPending());
+
+    // A dialog stays open past the pause, and nothing starts behind it.
+    bool jobBehindDialog = false;
+    window->whileOpen = [&] {
+        QVERIFY(QTest::qWaitFor([this] { return !window->repeatPending(); }, 10000));
+        jobBehindDialog = window->jobRunning();
+    };
+    QElapsedTimer sinceEnd;
+    QObject scope; // the connections go with the case's locals; the window may stay
+    connect(window->progressBar(), &QProgressBar::valueChanged, &scope, [&](int value) {
+        if (value == 100)
+            sinceEnd.start(); // the job's own last report, just before its result
+    });
+    press->trigger();
+    window->whileOpen = nullptr;
+    QVERIFY(!jobBehindDialog);
+    if (!window->jobRunning())
+        sinceEnd.start(); // no job: the pause starts as the dialog closes
+    QVERIFY(bench->waitIdle());
+    QVERIFY(sinceEnd.isValid());
+    QCOMPARE(boxes->texts(), QStringList());
+    QVERIFY(read->isChecked());
+    QVERIFY(window->repeatPending());
+    const int sentBefore = recorded(*board).size();
+
+    // One read after the pause.
+    qint64 waited = -1;
+    connect(window->progressBar(), &QProgressBar::valueChanged, &scope, [&](int value) {
+        if (value == 0 && waited < 0)
+            waited = sinceEnd.elapsed();
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(window->jobRunning(), 10000);
+    // a coarse timer may fire up to 5 % early
+    QVERIFY2(waited >= 950, qPrintable(QString::number(waited)));
+    QVERIFY(bench->waitIdle());
+    QCOMPARE(boxes->texts(), QStringList());
+    QCOMPARE(recorded(*board).mid(sentBefore), oneRead);
+    QVERIFY(read->isChecked());
+    QVERIFY(window->repeatPending());
+
+    // Unchecked during the pause: the timer fires and nothing more is sent.
+    const int sent = recorded(*board).size();
+    read->trigger();
+    QVERIFY(!read->isChecked());
+    QTRY_VERIFY_WITH_TIMEOUT(!window->repeatPending(), 10000);
+    QCoreApplication::processEvents();
+    QVERIFY(!window->jobRunning());
+    QCOMPARE(recorded(*board).size(), sent);
+}
+
 void tst_transfers::oneJobBehindDialog_data()
 {
     QTest::addColumn<QString>("slot");   // an action, or a slot that no control reaches
@@ -566,7 +673,7 @@ void tst_transfers::oneJobBehindDialog_data()
 }
 
 // Whatever starts while a file dialog is open, the board serves one job: a pending repeated
-// read is dropped before the dialog opens, and a job that did start keeps the board alone.
+// read waits for the dialog and its job, and a job that did start keeps the board alone.
 void tst_transfers::oneJobBehindDialog()
 {
     QFETCH(QString, slot);
@@ -648,8 +755,10 @@ void tst_transfers::oneJobBehindDialog()
     if (!behind.isEmpty()) // the dialog's choice was dropped
         QCOMPARE(window->windowTitle(), QStringLiteral("ZR7415(v2/v3) KP 1.0.3"));
     QCOMPARE(jobAtDialog, !behind.isEmpty());
-    QVERIFY(!window->repeatPending());
-    QVERIFY(!window->form().action_ICGUI->isChecked()); // it repeats no more
+    // the reading goes on after a pause, unless a stopped job ended it
+    QCOMPARE(window->repeatPending(), !stop);
+    QCOMPARE(window->form().action_ICGUI->isChecked(), !stop);
+    window->form().action_ICGUI->setChecked(false);
 }
 
 void tst_transfers::functionKeysInPageWindow()
