@@ -90,21 +90,11 @@ private:
     void fileToGui();
     void guiToFile();
 
-    static QString interruptedText();
-    static QString interfaceErrorText();
-    static QString fileMissingText();
-    static QString unknownMapText();
-    static QString unexpectedCommandText();
-
     int flag(const char *key) const;
     // The text error_mess sends when the job ends.
     void setResult(const QString &text);
     // Waits ms milliseconds polling the stop flag; false when a stop came.
     bool pauseFor(int ms);
-    QString linkFailureText();
-    // A stop cancels the transfer in flight, which fails its operation: the result is then
-    // "Interrupted" rather than the failure's own text.
-    QString failureText(const QString &text) const;
 
     QString result;
     // Filled by prepare(); the job's thread only reads them.
