@@ -5,10 +5,12 @@
 #include <QTextStream>
 #include <QVector>
 
+#include "chipwriter.h"
 #include "clerktext.h"
 #include "mapfile.h"
 #include "mapshow.h"
 #include "registercomments.h"
+#include "registerentries.h"
 #include "service_block.h"
 #include "tables.h"
 #include "usb_link.h"
@@ -19,15 +21,6 @@ namespace {
 constexpr int ReleaseRegister = 1;
 constexpr uchar ReleaseMask = 0x07;
 constexpr uchar WrongRelease = 0x01;
-
-// Entry layout of the link's list operations: address high byte, low byte, value.
-void appendEntry(QVector<uchar> &entries, int width, int number, uchar value)
-{
-    if (width != 1)
-        entries.append(uchar((number >> 8) & 0xFF));
-    entries.append(uchar(number & 0xFF));
-    entries.append(value);
-}
 
 } // namespace
 
@@ -183,8 +176,7 @@ void clerk::icToGui()
 
 void clerk::guiToIc()
 {
-    usb_link &link = service->link;
-    const int width = usb_link::addressWidth;
+    ChipWriter writer(service->link, stopRequested);
     const int style = flag("WriteStyle");
     const bool changesOnly = flag("ChangesOnly") != 0;
 
@@ -192,48 +184,15 @@ void clerk::guiToIc()
     for (mapshow *map : qAsConst(maps)) {
         const int count = int(map->regCount);
         const QVector<uchar> gui = map->registerImages().copy(RegisterImages::GuiImage);
+        QString failure;
         if (changesOnly) {
-            if (style < 0 || style > 2)
-                return setResult(ClerkText::undocumentedFlagsUntranslated());
             const QVector<uchar> ic = map->registerImages().copy(RegisterImages::IcImage);
-            QVector<uchar> entries;
-            for (int r = 0; r < count; ++r)
-                if (gui.at(r) != ic.at(r))
-                    appendEntry(entries, width, r, gui.at(r));
-            // An empty list is sent too: the board sees that the job ran.
-            if (!link.writeRegisterList(entries.size() / (width + 1), entries.data(),
-                                        &stopRequested))
-                return setResult(ClerkText::failure(ClerkText::linkFailure(link), stopRequested));
-            continue;
+            failure = writer.writeChanges(style, count, gui, ic);
+        } else {
+            failure = writer.writeAll(style, count, gui);
         }
-        switch (style) {
-        case 0:
-            for (int r = 0; r < count; ++r) {
-                uchar value = gui.at(r);
-                if (!link.writeRegister(r, &value, &stopRequested))
-                    return setResult(
-                        ClerkText::failure(ClerkText::interfaceError(), stopRequested));
-                if (stopRequested.load())
-                    return setResult(ClerkText::interrupted());
-            }
-            break;
-        case 1: {
-            QVector<uchar> entries;
-            for (int r = 0; r < count; ++r)
-                appendEntry(entries, width, r, gui.at(r));
-            if (!link.writeRegisterList(count, entries.data(), &stopRequested))
-                return setResult(ClerkText::failure(ClerkText::interfaceError(), stopRequested));
-            break;
-        }
-        case 2: {
-            QVector<uchar> values = gui;
-            if (!link.writeBlock(0, count, values.data(), &stopRequested))
-                return setResult(ClerkText::failure(ClerkText::linkFailure(link), stopRequested));
-            break;
-        }
-        default:
-            return setResult(ClerkText::undocumentedFlags());
-        }
+        if (!failure.isEmpty())
+            return setResult(failure);
     }
 
     if (flag("InteractiveRefresh") != 0) {
