@@ -11,7 +11,7 @@ class mapshow;
 class service_block;
 
 // The job a clerk runs (clerk::mode).
-// Kept, but nothing starts REGREAD or REGWRITE: the service window moves one register itself.
+// Nothing starts REGREAD or REGWRITE: the service window moves one register itself.
 enum TransferMode : int
 {
     ICGUI = 1,    // chip to GUI image (and chip image)
