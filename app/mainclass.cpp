@@ -53,7 +53,24 @@ MainClass::MainClass(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainClas
         windowTable.insert(QString::fromLatin1(window->metaObject()->className()), window);
     }
 
-    ui->setupUi(this);
+    {
+        // setupUi ends in connectSlotsByName, which warns about every "on_" slot that no
+        // object of the form matches. on_Button_ICFILE_clicked is one by design (its button
+        // is on the service form), so that one warning is dropped while the form is built;
+        // every other message goes on to the handler in place. That handler is taken before
+        // the filter goes in, so a message from another thread never finds it unset.
+        static const QString unconnectedSlot = QStringLiteral(
+            "QMetaObject::connectSlotsByName: No matching signal for on_Button_ICFILE_clicked()");
+        static QtMessageHandler previous = nullptr;
+        previous = qInstallMessageHandler(nullptr);
+        qInstallMessageHandler(
+            [](QtMsgType type, const QMessageLogContext &context, const QString &message) {
+                if (type != QtWarningMsg || message != unconnectedSlot)
+                    previous(type, context, message);
+            });
+        ui->setupUi(this);
+        qInstallMessageHandler(previous);
+    }
     windowTable.insert(QStringLiteral("mainWindow"), this);
     installEventFilter(this);
 

@@ -5,9 +5,12 @@
 #include <QTextStream>
 #include <QVector>
 
+#include "chipwriter.h"
+#include "clerktext.h"
 #include "mapfile.h"
 #include "mapshow.h"
 #include "registercomments.h"
+#include "registerentries.h"
 #include "service_block.h"
 #include "tables.h"
 #include "usb_link.h"
@@ -19,47 +22,7 @@ constexpr int ReleaseRegister = 1;
 constexpr uchar ReleaseMask = 0x07;
 constexpr uchar WrongRelease = 0x01;
 
-// Entry layout of the link's list operations: address high byte, low byte, value.
-void appendEntry(QVector<uchar> &entries, int width, int number, uchar value)
-{
-    if (width != 1)
-        entries.append(uchar((number >> 8) & 0xFF));
-    entries.append(uchar(number & 0xFF));
-    entries.append(value);
-}
-
-// A write style the window does not offer. The changes-only write shows it untranslated, the
-// full write translated: both as the program has always shown them, so one text, two forms.
-const char *const UnknownStyle =
-    QT_TRANSLATE_NOOP("clerk", "Недокументированная \nкомбинация флагов");
-
 } // namespace
-
-// The results that many places of the jobs give; tr() with the literal keeps them extractable.
-QString clerk::interruptedText()
-{
-    return tr("Interrupted");
-}
-
-QString clerk::interfaceErrorText()
-{
-    return tr("Interface error 5 ");
-}
-
-QString clerk::fileMissingText()
-{
-    return tr(".hex file is not available");
-}
-
-QString clerk::unknownMapText()
-{
-    return tr("RegMap name is incorrect\nor not exist");
-}
-
-QString clerk::unexpectedCommandText()
-{
-    return tr("Неожиданная команда");
-}
 
 void clerk::prepare()
 {
@@ -108,26 +71,15 @@ bool clerk::pauseFor(int ms)
     return true;
 }
 
-QString clerk::failureText(const QString &text) const
-{
-    return stopRequested.load() ? interruptedText() : text;
-}
-
-QString clerk::linkFailureText()
-{
-    const QString status = service->link.statusText();
-    return status.isEmpty() ? interfaceErrorText() : status;
-}
-
 void clerk::run()
 {
     result.clear();
     if (maps.isEmpty()) {
-        emit error_mess(tr("Отсутствует карта регистров"));
+        emit error_mess(ClerkText::noMap());
         return;
     }
     if (!prepared || !service) {
-        emit error_mess(unexpectedCommandText());
+        emit error_mess(ClerkText::unexpectedCommand());
         return;
     }
 
@@ -137,11 +89,11 @@ void clerk::run()
     uchar release = 0;
     const bool checked = service->link.readRegister(ReleaseRegister, &release, &stopRequested);
     if (stopRequested.load() && mode != GUIFILE) {
-        emit error_mess(interruptedText());
+        emit error_mess(ClerkText::interrupted());
         return;
     }
     if (checked && mode <= ICFILE && (release & ReleaseMask) == WrongRelease) {
-        emit error_mess(QStringLiteral("Incorrect chip"));
+        emit error_mess(ClerkText::incorrectChip());
         return;
     }
 
@@ -171,7 +123,7 @@ void clerk::run()
         writeOneRegister();
         break;
     default:
-        setResult(unexpectedCommandText());
+        setResult(ClerkText::unexpectedCommand());
         break;
     }
     emit error_mess(result);
@@ -190,10 +142,10 @@ void clerk::icToGui()
     case 0:
         for (int r = 0; r < count; ++r) {
             if (stopRequested.load())
-                return setResult(interruptedText());
+                return setResult(ClerkText::interrupted());
             emit percent_up(r * 75 / count);
             if (!link.readRegister(r, values.data() + r, &stopRequested))
-                return setResult(failureText(interfaceErrorText()));
+                return setResult(ClerkText::failure(ClerkText::interfaceError(), stopRequested));
         }
         break;
     case 1: {
@@ -202,14 +154,14 @@ void clerk::icToGui()
         for (int r = 0; r < count; ++r)
             appendEntry(entries, width, r, 0);
         if (!link.readRegisterList(count, entries.data(), &stopRequested))
-            return setResult(failureText(interfaceErrorText()));
+            return setResult(ClerkText::failure(ClerkText::interfaceError(), stopRequested));
         for (int r = 0; r < count; ++r)
             values[r] = entries.at(r * (width + 1) + width);
         break;
     }
     case 2:
         if (!link.readBlock(0, count, values.data(), &stopRequested))
-            return setResult(failureText(interfaceErrorText()));
+            return setResult(ClerkText::failure(ClerkText::interfaceError(), stopRequested));
         break;
     default:
         break; // a style the window does not offer reads nothing: the images take zeros
@@ -224,8 +176,7 @@ void clerk::icToGui()
 
 void clerk::guiToIc()
 {
-    usb_link &link = service->link;
-    const int width = usb_link::addressWidth;
+    ChipWriter writer(service->link, stopRequested);
     const int style = flag("WriteStyle");
     const bool changesOnly = flag("ChangesOnly") != 0;
 
@@ -233,52 +184,20 @@ void clerk::guiToIc()
     for (mapshow *map : qAsConst(maps)) {
         const int count = int(map->regCount);
         const QVector<uchar> gui = map->registerImages().copy(RegisterImages::GuiImage);
+        QString failure;
         if (changesOnly) {
-            if (style < 0 || style > 2)
-                return setResult(QString::fromUtf8(UnknownStyle));
             const QVector<uchar> ic = map->registerImages().copy(RegisterImages::IcImage);
-            QVector<uchar> entries;
-            for (int r = 0; r < count; ++r)
-                if (gui.at(r) != ic.at(r))
-                    appendEntry(entries, width, r, gui.at(r));
-            // An empty list is sent too: the board sees that the job ran.
-            if (!link.writeRegisterList(entries.size() / (width + 1), entries.data(),
-                                        &stopRequested))
-                return setResult(failureText(linkFailureText()));
-            continue;
+            failure = writer.writeChanges(style, count, gui, ic);
+        } else {
+            failure = writer.writeAll(style, count, gui);
         }
-        switch (style) {
-        case 0:
-            for (int r = 0; r < count; ++r) {
-                uchar value = gui.at(r);
-                if (!link.writeRegister(r, &value, &stopRequested))
-                    return setResult(failureText(interfaceErrorText()));
-                if (stopRequested.load())
-                    return setResult(interruptedText());
-            }
-            break;
-        case 1: {
-            QVector<uchar> entries;
-            for (int r = 0; r < count; ++r)
-                appendEntry(entries, width, r, gui.at(r));
-            if (!link.writeRegisterList(count, entries.data(), &stopRequested))
-                return setResult(failureText(interfaceErrorText()));
-            break;
-        }
-        case 2: {
-            QVector<uchar> values = gui;
-            if (!link.writeBlock(0, count, values.data(), &stopRequested))
-                return setResult(failureText(linkFailureText()));
-            break;
-        }
-        default:
-            return setResult(tr(UnknownStyle));
-        }
+        if (!failure.isEmpty())
+            return setResult(failure);
     }
 
     if (flag("InteractiveRefresh") != 0) {
         if (!pauseFor(flag("writePause")))
-            return setResult(interruptedText());
+            return setResult(ClerkText::interrupted());
         mode = ICGUI;
         emit percent_up(45);
         return icToGui();
@@ -321,18 +240,18 @@ void clerk::fileToIc()
 {
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return setResult(fileMissingText());
+        return setResult(ClerkText::fileMissing());
     QTextStream in(&file);
     const ChipWork work = readChipWork(in, maps, flag("ConfigCheck") != 0, stopRequested);
     const bool readFailed = in.status() != QTextStream::Ok || file.error() != QFileDevice::NoError;
     file.close();
     parseOk = work.parseOk;
     if (work.interrupted)
-        return setResult(interruptedText());
+        return setResult(ClerkText::interrupted());
     if (work.unknownMap)
-        return setResult(unknownMapText());
+        return setResult(ClerkText::unknownMap());
     if (readFailed) // half a file would write half a map
-        return setResult(fileMissingText());
+        return setResult(ClerkText::fileMissing());
 
     usb_link &link = service->link;
     const int width = usb_link::addressWidth;
@@ -342,11 +261,12 @@ void clerk::fileToIc()
         for (int i = 0; i < total; ++i) {
             if (work.numbers.at(i) < 0) {
                 if (!pauseFor(flag("writePause")))
-                    return setResult(interruptedText());
+                    return setResult(ClerkText::interrupted());
             } else {
                 uchar value = work.values.at(i);
                 if (!link.writeRegister(work.numbers.at(i), &value, &stopRequested))
-                    return setResult(failureText(tr("Write register error")));
+                    return setResult(
+                        ClerkText::failure(ClerkText::writeRegisterError(), stopRequested));
             }
             emit percent_up(i * 100 / total);
         }
@@ -359,18 +279,18 @@ void clerk::fileToIc()
         for (; at < total && work.numbers.at(at) >= 0; ++at) {
             appendEntry(entries, width, work.numbers.at(at), work.values.at(at));
             if (stopRequested.load())
-                return setResult(interruptedText());
+                return setResult(ClerkText::interrupted());
         }
         if (!entries.isEmpty()
             && !link.writeRegisterList(entries.size() / (width + 1), entries.data(),
                                        &stopRequested))
-            return setResult(failureText(tr("Write block error")));
+            return setResult(ClerkText::failure(ClerkText::writeBlockError(), stopRequested));
         if (stopRequested.load())
-            return setResult(interruptedText());
+            return setResult(ClerkText::interrupted());
         if (at >= total)
             return setResult(QString());
         if (!pauseFor(flag("writePause")))
-            return setResult(interruptedText());
+            return setResult(ClerkText::interrupted());
         ++at; // the block marker
     }
 }
@@ -382,14 +302,14 @@ void clerk::icToFile()
     for (mapshow *map : qAsConst(maps)) {
         QVector<uchar> values(int(map->regCount), 0);
         if (!service->link.readBlock(0, values.size(), values.data(), &stopRequested))
-            return setResult(failureText(tr("WINUSB: USB interface error ")));
+            return setResult(ClerkText::failure(ClerkText::usbInterfaceError(), stopRequested));
         blocks.append(values);
         emit percent_up(50);
     }
 
     MapFileWriter file(filePath, flag("MergeFile") != 0);
     if (!file.open())
-        return setResult(fileMissingText());
+        return setResult(ClerkText::fileMissing());
     int b = 0;
     for (mapshow *map : qAsConst(maps)) {
         const QVector<uchar> &values = blocks.at(b++);
@@ -398,7 +318,7 @@ void clerk::icToFile()
             file.writeLine(mapRegisterLine(r, values.at(r)));
     }
     if (!file.commit())
-        return setResult(fileMissingText());
+        return setResult(ClerkText::fileMissing());
     setResult(QString());
 }
 
@@ -406,7 +326,7 @@ void clerk::fileToGui()
 {
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return setResult(fileMissingText());
+        return setResult(ClerkText::fileMissing());
     mapshow *first = maps.first();
     first->dropOldCfg();
     emit percent_up(1);
@@ -418,16 +338,16 @@ void clerk::fileToGui()
     parseOk = load.parseOk;
     switch (load.fault) {
     case GuiLoad::UnknownMap:
-        return setResult(unknownMapText());
+        return setResult(ClerkText::unknownMap());
     case GuiLoad::NoMapName:
-        return setResult(tr("Имя карты не задано"));
+        return setResult(ClerkText::noMapName());
     case GuiLoad::Interrupted:
-        return setResult(interruptedText());
+        return setResult(ClerkText::interrupted());
     case GuiLoad::None:
         break;
     }
     if (readFailed)
-        return setResult(fileMissingText());
+        return setResult(ClerkText::fileMissing());
 
     emit percent_up(25);
     first->dropOldCfg();
@@ -448,7 +368,7 @@ void clerk::guiToFile()
     emit percent_up(0);
     MapFileWriter file(filePath, flag("MergeFile") != 0);
     if (!file.open())
-        return setResult(fileMissingText());
+        return setResult(ClerkText::fileMissing());
     file.writeLine(mapHeaderLine(map->mapName));
 
     // A save ends at SavedRegisterLast whatever "StatusBits" and "ServiceBits" hold.
@@ -469,7 +389,7 @@ void clerk::guiToFile()
         emit percent_up(r * 100 / SavedRegisterLast);
     }
     if (!file.commit())
-        return setResult(fileMissingText());
+        return setResult(ClerkText::fileMissing());
     emit percent_up(100);
     setResult(QString());
 }

@@ -11,7 +11,7 @@ class mapshow;
 class service_block;
 
 // The job a clerk runs (clerk::mode).
-// Kept, but nothing starts REGREAD or REGWRITE: the service window moves one register itself.
+// Nothing starts REGREAD or REGWRITE: the service window moves one register itself.
 enum TransferMode : int
 {
     ICGUI = 1,    // chip to GUI image (and chip image)
@@ -90,21 +90,11 @@ private:
     void fileToGui();
     void guiToFile();
 
-    static QString interruptedText();
-    static QString interfaceErrorText();
-    static QString fileMissingText();
-    static QString unknownMapText();
-    static QString unexpectedCommandText();
-
     int flag(const char *key) const;
     // The text error_mess sends when the job ends.
     void setResult(const QString &text);
     // Waits ms milliseconds polling the stop flag; false when a stop came.
     bool pauseFor(int ms);
-    QString linkFailureText();
-    // A stop cancels the transfer in flight, which fails its operation: the result is then
-    // "Interrupted" rather than the failure's own text.
-    QString failureText(const QString &text) const;
 
     QString result;
     // Filled by prepare(); the job's thread only reads them.

@@ -21,7 +21,7 @@ struct Section
     const char *text;
 };
 
-// Trailing blanks kept: saved maps carry them.
+// The line a commented full save writes before register `before`, trailing blanks included.
 constexpr Section Sections[] = {
     {9, "//  Temperature sensor "},
     {10, "//  Clock settings "},

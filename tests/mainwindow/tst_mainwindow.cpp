@@ -88,6 +88,78 @@ private:
     bool done = false;
 };
 
+// Every message the toolkit sends while an instance lives, of any type and from any thread;
+// the handler it replaced gets none of them.
+class MessageCatcher
+{
+public:
+    MessageCatcher()
+    {
+        caught.clear();
+        previous = qInstallMessageHandler(&MessageCatcher::take);
+    }
+    ~MessageCatcher() { qInstallMessageHandler(previous); }
+
+    QStringList messages() const
+    {
+        QMutexLocker lock(&mutex);
+        return caught;
+    }
+    // True when the catcher is the installed handler: whoever replaced it put it back.
+    bool installed() const
+    {
+        const QtMessageHandler current = qInstallMessageHandler(&MessageCatcher::take);
+        return current == &MessageCatcher::take;
+    }
+
+private:
+    static void take(QtMsgType, const QMessageLogContext &, const QString &message)
+    {
+        QMutexLocker lock(&mutex);
+        caught << message;
+    }
+
+    QtMessageHandler previous = nullptr;
+    static inline QMutex mutex;
+    static inline QStringList caught;
+};
+
+// Sends `probes` (type, text) once, while the main window's form is being built: at the first
+// child the form gives a MainClass.
+class FormBuildProbe : public QObject
+{
+public:
+    explicit FormBuildProbe(QVector<QPair<QtMsgType, QString>> probes) : probes(std::move(probes))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~FormBuildProbe() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+    bool sent = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (sent || event->type() != QEvent::ChildAdded
+            || qstrcmp(watched->metaObject()->className(), "MainClass") != 0)
+            return false;
+        sent = true;
+        for (const auto &probe : qAsConst(probes)) {
+            const QByteArray text = probe.second.toUtf8();
+            if (probe.first == QtWarningMsg)
+                qWarning("%s", text.constData());
+            else if (probe.first == QtCriticalMsg)
+                qCritical("%s", text.constData());
+            else
+                qDebug("%s", text.constData());
+        }
+        return false;
+    }
+
+private:
+    const QVector<QPair<QtMsgType, QString>> probes;
+};
+
 int fieldValue(const mapshow *map, const QString &name)
 {
     const part *record = map->fieldsByName().value(name);
@@ -146,6 +218,8 @@ private slots:
     void saveNameGetsMapSuffix();
     void startupLoadOfDefaultFile();
     void failedStartupLoadShowsReadOuts();
+    void startsWithoutMessages();
+    void formBuildPassesOtherMessages();
     void closeClosesEveryWindow();
     void closingEndsTheEventLoop();
     void resultQueuedBeforeCloseIsDropped();
@@ -1161,6 +1235,53 @@ void tst_mainwindow::failedStartupLoadShowsReadOuts()
         shown += it.value().isEmpty() ? 0 : 1;
     }
     QVERIFY2(shown > 100, qPrintable(QString::number(shown)));
+}
+
+void tst_mainwindow::startsWithoutMessages()
+{
+    QVERIFY(writeMapFile("default.hex", QVector<uchar>(107, 0)));
+    MessageCatcher catcher;
+    {
+        MainClass window(nullptr); // as main() makes it
+        QTRY_VERIFY(!window.jobRunning());
+    }
+    const QStringList messages = catcher.messages();
+    QVERIFY2(messages.isEmpty(), qPrintable(messages.join(QLatin1Char('\n'))));
+    QCOMPARE(boxes->texts(), QStringList());
+}
+
+void tst_mainwindow::formBuildPassesOtherMessages()
+{
+    // Only the one known warning of the form's automatic connection is dropped: neither its
+    // text at another type, nor another slot's warning, nor anything else.
+    const QString known = QStringLiteral(
+        "QMetaObject::connectSlotsByName: No matching signal for on_Button_ICFILE_clicked()");
+    const QString otherSlot = QStringLiteral(
+        "QMetaObject::connectSlotsByName: No matching signal for on_Button_Other_clicked()");
+    const QVector<QPair<QtMsgType, QString>> probes{
+        {QtWarningMsg, QStringLiteral("a warning while the form is built")},
+        {QtWarningMsg, otherSlot},
+        {QtWarningMsg, known + QLatin1Char(' ')},
+        {QtCriticalMsg, known},
+        {QtDebugMsg, known},
+    };
+    QStringList expected;
+    for (const auto &probe : probes)
+        expected << probe.second;
+
+    QVERIFY(writeMapFile("default.hex", QVector<uchar>(107, 0)));
+    MessageCatcher catcher;
+    {
+        FormBuildProbe probe(probes);
+        MainClass window(nullptr);
+        QVERIFY(probe.sent);
+        QVERIFY2(catcher.installed(), "the handler of the form's build stayed installed");
+        QTRY_VERIFY(!window.jobRunning());
+    }
+    qWarning("a warning after the form");
+    expected << QStringLiteral("a warning after the form");
+    const QStringList messages = catcher.messages();
+    QVERIFY2(messages == expected, qPrintable(messages.join(QLatin1Char('\n'))));
 }
 
 void tst_mainwindow::closeClosesEveryWindow()
