@@ -287,7 +287,9 @@ void MainClass::slotMapWindow()
 
 QString MainClass::chooseOpenFile(const QString &caption)
 {
-    return QFileDialog::getOpenFileName(this, caption, dialogDir, tr("Map files (*.hex)"));
+    // The toolkit's own dialog, as for saving, so that both look alike on every desktop.
+    return QFileDialog::getOpenFileName(this, caption, dialogDir, tr("Map files (*.hex)"), nullptr,
+                                        QFileDialog::DontUseNativeDialog);
 }
 
 QString MainClass::chooseSaveFile(const QString &caption)

@@ -145,6 +145,8 @@ private slots:
     void fileLoadPathAndTitle();
     void saveNameGetsMapSuffix_data();
     void saveNameGetsMapSuffix();
+    void openDialogIsTheToolkits_data();
+    void openDialogIsTheToolkits();
     void startupLoadOfDefaultFile();
     void failedStartupLoadShowsReadOuts();
     void closeClosesEveryWindow();
@@ -1143,6 +1145,53 @@ void tst_mainwindow::saveNameGetsMapSuffix()
     }
     if (written != typed)
         QVERIFY(!QFileInfo(typed).isFile() || typed == existing);
+}
+
+// The open dialogs are the toolkit's own, as the save dialogs are, whatever the desktop.
+void tst_mainwindow::openDialogIsTheToolkits_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("chosen"); // empty: cancelled
+    QTest::newRow("a map file chosen") << "m.hex"
+                                       << "m.hex";
+    // the dialog says the file is not there and stays open, where it is cancelled
+    QTest::newRow("a missing file typed, cancelled") << "gone.hex" << QString();
+}
+
+void tst_mainwindow::openDialogIsTheToolkits()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, chosen);
+    makeWindow(); // a fresh set, as the load changes the GUI image
+    QVERIFY(writeMapFile("m.hex", QVector<uchar>(107, 0)));
+    const QString start = QDir::currentPath() + "/";
+    w->answer = start + "start.hex";
+    w->form().action_GUIFILE->trigger();
+    QVERIFY(waitIdle(*w));
+    QCOMPARE(w->lastDir(), start);
+    const QString titleBefore = w->windowTitle();
+    w->realOpenDialog = true;
+    FileDialogRun run;
+    answerFileDialog(typed, QString(), &run);
+    w->form().action_FILEGUI->trigger();
+    w->realOpenDialog = false;
+    QVERIFY(run.shown);
+    QCOMPARE(run.caption, QStringLiteral("Open .hex"));
+    QCOMPARE(run.parent, w);
+    QVERIFY(run.toolkitOwn);
+    QCOMPARE(run.directory, QDir::currentPath());
+    QCOMPARE(run.filters, QStringList{"Map files (*.hex)"});
+    QCOMPARE(run.stayedOpen, chosen.isEmpty());
+    if (chosen.isEmpty()) {
+        QVERIFY(!w->jobRunning());
+        QCOMPARE(w->windowTitle(), titleBefore);
+    } else {
+        QVERIFY(w->currentJob());
+        QCOMPARE(w->currentJob()->filePath, start + chosen);
+        QCOMPARE(w->windowTitle(), Title + start + chosen);
+    }
+    QVERIFY(waitIdle(*w));
+    QCOMPARE(w->lastDir(), start);
 }
 
 void tst_mainwindow::startupLoadOfDefaultFile()
