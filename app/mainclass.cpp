@@ -28,6 +28,7 @@
 #include "grschc.h"
 #include "grschd.h"
 #include "jobrunner.h"
+#include "mapsavedialog.h"
 #include "mapshow.h"
 #include "part.h"
 #include "plainmessage.h"
@@ -303,18 +304,14 @@ void MainClass::slotMapWindow()
 
 QString MainClass::chooseOpenFile(const QString &caption)
 {
-    return QFileDialog::getOpenFileName(this, caption, dialogDir, tr("Map files (*.hex)"));
+    // The toolkit's own dialog, as for saving, so that both look alike on every desktop.
+    return QFileDialog::getOpenFileName(this, caption, dialogDir, tr("Map files (*.hex)"), nullptr,
+                                        QFileDialog::DontUseNativeDialog);
 }
 
 QString MainClass::chooseSaveFile(const QString &caption)
 {
-    // The toolkit's own dialog on every desktop: it adds the suffix before it asks whether to
-    // replace the file, so the question is for the name that is written, and "No" returns to
-    // it. A platform's own dialog may ask for the name as typed.
-    QFileDialog dialog(this, caption, dialogDir, tr("Map files (*.hex)"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setDefaultSuffix(QStringLiteral("hex"));
+    MapSaveDialog dialog(this, caption, dialogDir, tr("Map files (*.hex)"));
     if (dialog.exec() != QDialog::Accepted)
         return QString();
     return dialog.selectedFiles().value(0);

@@ -83,9 +83,10 @@ private slots:
     void error_message(QString m);
 
 protected:
-    // The file dialogs; tests answer them by overriding. An empty name means cancelled. The
-    // save dialog adds ".hex" to a name without suffix and, when that file exists, replaces it
-    // only if the user agrees there; "No" goes back to the dialog.
+    // The file dialogs, both the toolkit's own on every desktop; tests answer them by
+    // overriding. An empty name means cancelled. The save dialog adds ".hex" to a typed name
+    // whose last part has no suffix and, when that file exists, replaces it only if the user
+    // agrees there; "No" goes back to the dialog.
     virtual QString chooseOpenFile(const QString &caption);
     virtual QString chooseSaveFile(const QString &caption);
 

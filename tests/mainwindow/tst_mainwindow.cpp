@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QLabel>
@@ -216,6 +217,8 @@ private slots:
     void fileLoadPathAndTitle();
     void saveNameGetsMapSuffix_data();
     void saveNameGetsMapSuffix();
+    void openDialogIsTheToolkits_data();
+    void openDialogIsTheToolkits();
     void startupLoadOfDefaultFile();
     void failedStartupLoadShowsReadOuts();
     void startsWithoutMessages();
@@ -999,7 +1002,7 @@ void tst_mainwindow::fileLoadPathAndTitle()
 void tst_mainwindow::saveNameGetsMapSuffix_data()
 {
     QTest::addColumn<QString>("slot");
-    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("typed");    // "{dir}" stands for the dialog's start directory
     QTest::addColumn<QString>("existing"); // a file there before the save, or none
     QTest::addColumn<int>("answer");       // to the replace question
     QTest::addColumn<QString>("retyped");  // typed when the dialog is still open; none: cancel
@@ -1012,15 +1015,46 @@ void tst_mainwindow::saveNameGetsMapSuffix_data()
     const int no = QMessageBox::No;
     const int yes = QMessageBox::Yes;
     const QString replace = "saved1.hex already exists.\nDo you want to replace it?";
+    const QString replaceM = "m.hex already exists.\nDo you want to replace it?";
     QTest::newRow("no suffix") << gui << "saved1" << none << no << none << "saved1.hex" << none;
     QTest::newRow("the map suffix")
         << gui << "saved1.hex" << none << no << none << "saved1.hex" << none;
     QTest::newRow("another suffix")
         << gui << "saved1.txt" << none << no << none << "saved1.txt" << none;
     QTest::newRow("a bare dot") << gui << "saved1." << none << no << none << "saved1." << none;
-    // the dialog's rule: a dot anywhere in what is typed counts as a suffix
+    // only the last part of a typed path decides: a dot before it is no suffix
     QTest::newRow("a dotted directory typed")
-        << gui << "maps.v2/saved1" << none << no << none << "maps.v2/saved1" << none;
+        << gui << "maps.v2/saved1" << none << no << none << "maps.v2/saved1.hex" << none;
+    QTest::newRow("the parent directory typed")
+        << gui << "../m" << none << no << none << "../m.hex" << none;
+    QTest::newRow("this directory typed, full name exists, replaced")
+        << gui << "./m"
+        << "m.hex" << yes << none << "./m.hex" << replaceM;
+    QTest::newRow("an absolute path through a dotted folder")
+        << gui << "{dir}/ann.lee/m" << none << no << none << "{dir}/ann.lee/m.hex" << none;
+    QTest::newRow("a dotted folder, full name exists, cancelled")
+        << gui << "{dir}/ann.lee/m"
+        << "ann.lee/m.hex" << no << none << QString() << replaceM;
+    // the list marks a file of the bare name as it is typed; that is not the file written
+    QTest::newRow("a dotted directory, typed name exists")
+        << gui << "maps.v2/saved1"
+        << "maps.v2/saved1" << no << none << "maps.v2/saved1.hex" << none;
+    QTest::newRow("a dotted directory, full name exists, another name")
+        << gui << "maps.v2/m"
+        << "maps.v2/m.hex" << no << "maps.v2/m2"
+        << "maps.v2/m2.hex" << replaceM;
+    // what already has a suffix stays as typed, the question for that name
+    QTest::newRow("the map suffix after the parent directory, replaced")
+        << gui << "../m.hex"
+        << "../m.hex" << yes << none << "../m.hex" << replaceM;
+    QTest::newRow("another suffix in a dotted directory, cancelled")
+        << gui << "maps.v2/m.txt"
+        << "maps.v2/m.txt" << no << none << QString()
+        << "m.txt already exists.\nDo you want to replace it?";
+    // a typed folder is opened, not saved to
+    QTest::newRow("a folder in a dotted directory typed")
+        << gui << "maps.v2/sub" << none << no << "m"
+        << "maps.v2/sub/m.hex" << none;
     // the question is for the name that is written, not for the typed one
     QTest::newRow("typed name exists") << gui << "saved1"
                                        << "saved1" << no << none << "saved1.hex" << none;
@@ -1039,6 +1073,8 @@ void tst_mainwindow::saveNameGetsMapSuffix_data()
         << "saved1.txt already exists.\nDo you want to replace it?";
     QTest::newRow("chip to file, no suffix")
         << chip << "saved1" << none << no << none << "saved1.hex" << none;
+    QTest::newRow("chip to file, a dotted directory typed")
+        << chip << "maps.v2/m" << none << no << none << "maps.v2/m.hex" << none;
     QTest::newRow("chip to file, full name exists, another name") << chip << "saved1"
                                                                   << "saved1.hex" << no << "saved2"
                                                                   << "saved2.hex" << replace;
@@ -1049,19 +1085,23 @@ void tst_mainwindow::saveNameGetsMapSuffix_data()
 
 namespace {
 
-// What a test saw of the save dialog it answered.
-struct SaveDialogRun
+// What a test saw of the file dialog it answered.
+struct FileDialogRun
 {
+    bool shown = false;
     QString caption;
     QString directory;
     QStringList filters;
+    QWidget *parent = nullptr;
+    bool toolkitOwn = false; // the toolkit's dialog, not the platform's
     bool stayedOpen = false; // after the first name was accepted
 };
 
-// Answers the next save dialog as a user does: types `name` into its name field and presses
-// Return; when the dialog is still open after that, types `retyped` likewise, or cancels when
-// that is empty. Call right before the code that opens the dialog.
-void answerSaveDialog(const QString &name, const QString &retyped, SaveDialogRun *run)
+// Answers the next file dialog as a user does: types `name` into its name field and presses
+// Return; when the dialog is still open after that, types `retyped` and presses the dialog's
+// accept button, so that both ways in are tried, or cancels when `retyped` is empty. Call
+// right before the code that opens the dialog.
+void answerFileDialog(const QString &name, const QString &retyped, FileDialogRun *run)
 {
     QTimer::singleShot(0, [name, retyped, run] {
         QFileDialog *dialog = nullptr;
@@ -1071,10 +1111,18 @@ void answerSaveDialog(const QString &name, const QString &retyped, SaveDialogRun
         });
         if (!open)
             return;
+        run->shown = true;
         run->caption = dialog->windowTitle();
         run->directory = dialog->directory().absolutePath();
         run->filters = dialog->nameFilters();
+        run->parent = dialog->parentWidget();
+        run->toolkitOwn = dialog->testOption(QFileDialog::DontUseNativeDialog);
         auto *field = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+        QAbstractButton *accept = nullptr;
+        for (QAbstractButton *button : buttons ? buttons->buttons() : QList<QAbstractButton *>())
+            if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole)
+                accept = button;
         // typed into the focused field, as the dialog then follows the name in its file list;
         // offscreen no window manager gives the dialog back its activation after a question
         const auto type = [dialog, field](const QString &text) {
@@ -1083,13 +1131,15 @@ void answerSaveDialog(const QString &name, const QString &retyped, SaveDialogRun
                 return false;
             field->setFocus(Qt::OtherFocusReason);
             field->setText(text);
-            QTest::keyClick(field, Qt::Key_Return);
             return true;
         };
-        if (field && type(name) && dialog->isVisible()) {
-            run->stayedOpen = true;
-            if (!retyped.isEmpty())
-                type(retyped);
+        if (field && type(name)) {
+            QTest::keyClick(field, Qt::Key_Return);
+            if (dialog->isVisible()) {
+                run->stayedOpen = true;
+                if (!retyped.isEmpty() && accept && type(retyped))
+                    QTest::mouseClick(accept, Qt::LeftButton);
+            }
         }
         if (dialog->isVisible())
             dialog->reject();
@@ -1112,7 +1162,12 @@ void tst_mainwindow::saveNameGetsMapSuffix()
     QFETCH(QString, question);
     useShared();
     QVERIFY(waitIdle(*w)); // a failed row may leave its job
-    QVERIFY(QDir().mkpath("maps.v2"));
+    // one level down, so that "../" stays in the temporary directory
+    QVERIFY(QDir().mkpath("work/maps.v2/sub"));
+    QVERIFY(QDir().mkpath("work/ann.lee"));
+    QVERIFY(QDir::setCurrent("work"));
+    typed.replace("{dir}", QDir::currentPath());
+    written.replace("{dir}", QDir::currentPath());
     const QByteArray before = "keep me\n";
     if (!existing.isEmpty()) {
         QFile file(existing);
@@ -1128,21 +1183,26 @@ void tst_mainwindow::saveNameGetsMapSuffix()
     QVERIFY(waitIdle(*w));
     QCOMPARE(w->lastDir(), start);
     w->realSaveDialog = true;
-    SaveDialogRun run;
-    answerSaveDialog(typed, retyped, &run);
+    FileDialogRun run;
+    answerFileDialog(typed, retyped, &run);
     QVERIFY(QMetaObject::invokeMethod(w, slot.toLatin1().constData()));
     w->realSaveDialog = false;
+    QVERIFY(run.shown);
     QCOMPARE(run.caption, slot == "on_action_GUIFILE_triggered" ? "Save .hex" : "Open file");
+    QCOMPARE(run.parent, w);
+    QVERIFY(run.toolkitOwn);
     QCOMPARE(run.directory, QDir::currentPath());
     QCOMPARE(run.filters, QStringList{"Map files (*.hex)"});
-    QCOMPARE(run.stayedOpen, !question.isEmpty() && answer == QMessageBox::No);
+    QCOMPARE(run.stayedOpen,
+             !retyped.isEmpty() || (!question.isEmpty() && answer == QMessageBox::No));
     QCOMPARE(boxes->texts(), question.isEmpty() ? QStringList() : QStringList{question});
     if (written.isEmpty()) {
         QVERIFY(!w->jobRunning());
         QCOMPARE(w->lastDir(), start);
     } else {
         QVERIFY(w->currentJob());
-        QCOMPARE(w->currentJob()->filePath, QDir::current().filePath(written));
+        QCOMPARE(QDir::cleanPath(w->currentJob()->filePath),
+                 QDir::cleanPath(QDir::current().absoluteFilePath(written)));
     }
     QTRY_VERIFY(!w->jobRunning());
     boxes.reset();
@@ -1152,13 +1212,60 @@ void tst_mainwindow::saveNameGetsMapSuffix()
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.readAll().startsWith(";ZR7415"));
     }
-    if (!existing.isEmpty() && existing != written) {
+    if (!existing.isEmpty() && QDir::cleanPath(existing) != QDir::cleanPath(written)) {
         QFile file(existing);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), before);
     }
     if (written != typed)
-        QVERIFY(!QFile::exists(typed) || typed == existing);
+        QVERIFY(!QFileInfo(typed).isFile() || typed == existing);
+}
+
+// The open dialogs are the toolkit's own, as the save dialogs are, whatever the desktop.
+void tst_mainwindow::openDialogIsTheToolkits_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("chosen"); // empty: cancelled
+    QTest::newRow("a map file chosen") << "m.hex"
+                                       << "m.hex";
+    // the dialog says the file is not there and stays open, where it is cancelled
+    QTest::newRow("a missing file typed, cancelled") << "gone.hex" << QString();
+}
+
+void tst_mainwindow::openDialogIsTheToolkits()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, chosen);
+    makeWindow(); // a fresh set, as the load changes the GUI image
+    QVERIFY(writeMapFile("m.hex", QVector<uchar>(107, 0)));
+    const QString start = QDir::currentPath() + "/";
+    w->answer = start + "start.hex";
+    w->form().action_GUIFILE->trigger();
+    QVERIFY(waitIdle(*w));
+    QCOMPARE(w->lastDir(), start);
+    const QString titleBefore = w->windowTitle();
+    w->realOpenDialog = true;
+    FileDialogRun run;
+    answerFileDialog(typed, QString(), &run);
+    w->form().action_FILEGUI->trigger();
+    w->realOpenDialog = false;
+    QVERIFY(run.shown);
+    QCOMPARE(run.caption, QStringLiteral("Open .hex"));
+    QCOMPARE(run.parent, w);
+    QVERIFY(run.toolkitOwn);
+    QCOMPARE(run.directory, QDir::currentPath());
+    QCOMPARE(run.filters, QStringList{"Map files (*.hex)"});
+    QCOMPARE(run.stayedOpen, chosen.isEmpty());
+    if (chosen.isEmpty()) {
+        QVERIFY(!w->jobRunning());
+        QCOMPARE(w->windowTitle(), titleBefore);
+    } else {
+        QVERIFY(w->currentJob());
+        QCOMPARE(w->currentJob()->filePath, start + chosen);
+        QCOMPARE(w->windowTitle(), Title + start + chosen);
+    }
+    QVERIFY(waitIdle(*w));
+    QCOMPARE(w->lastDir(), start);
 }
 
 void tst_mainwindow::startupLoadOfDefaultFile()

@@ -11,8 +11,8 @@
 
 // The main window with its file dialogs answered by the test: each dialog records its caption,
 // runs `whileOpen` as the dialog's own event loop would run what happens meanwhile, and returns
-// `answer` (empty: cancelled), or, for a save with `realSaveDialog` set, shows the program's own
-// save dialog for the test to drive. Link the `testwindow` library.
+// `answer` (empty: cancelled), or, with `realOpenDialog` or `realSaveDialog` set, shows the
+// program's own dialog of that kind for the test to drive. Link the `testwindow` library.
 class TestWindow : public MainClass
 {
 public:
@@ -20,6 +20,7 @@ public:
 
     QString answer;
     std::function<void()> whileOpen;
+    bool realOpenDialog = false;
     bool realSaveDialog = false;
     QStringList openCaptions;
     QStringList saveCaptions;
@@ -28,6 +29,8 @@ protected:
     QString chooseOpenFile(const QString &caption) override
     {
         openCaptions << caption;
+        if (realOpenDialog)
+            return MainClass::chooseOpenFile(caption);
         if (whileOpen)
             whileOpen();
         return answer;
