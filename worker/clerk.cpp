@@ -181,7 +181,7 @@ void clerk::icToGui()
 {
     mapshow *map = maps.first();
     usb_link &link = service->link;
-    const int count = int(map->regCount);
+    const int count = int(map->regCount());
     emit percent_up(0);
     map->dropOldGUI();
 
@@ -217,7 +217,7 @@ void clerk::icToGui()
 
     emit percent_up(75);
     map->dropOldIC();
-    map->registerImages().store(values, {RegisterImages::IcImage, RegisterImages::GuiImage});
+    map->storeImages(values, {RegisterImages::IcImage, RegisterImages::GuiImage});
     emit percent_up(100);
     setResult(QString());
 }
@@ -231,7 +231,7 @@ void clerk::guiToIc()
 
     // Every map is written, in name order, before the one read-back: a job sends one result.
     for (mapshow *map : qAsConst(maps)) {
-        const int count = int(map->regCount);
+        const int count = int(map->regCount());
         const QVector<uchar> gui = map->registerImages().copy(RegisterImages::GuiImage);
         if (changesOnly) {
             if (style < 0 || style > 2)
@@ -380,7 +380,7 @@ void clerk::icToFile()
     // Every map is read before the file is opened, so a failed read leaves the file alone.
     QVector<QVector<uchar>> blocks;
     for (mapshow *map : qAsConst(maps)) {
-        QVector<uchar> values(int(map->regCount), 0);
+        QVector<uchar> values(int(map->regCount()), 0);
         if (!service->link.readBlock(0, values.size(), values.data(), &stopRequested))
             return setResult(failureText(tr("WINUSB: USB interface error ")));
         blocks.append(values);
@@ -393,7 +393,7 @@ void clerk::icToFile()
     int b = 0;
     for (mapshow *map : qAsConst(maps)) {
         const QVector<uchar> &values = blocks.at(b++);
-        file.writeLine(mapHeaderLine(map->mapName));
+        file.writeLine(mapHeaderLine(map->mapName()));
         for (int r = 0; r < values.size(); ++r)
             file.writeLine(mapRegisterLine(r, values.at(r)));
     }
@@ -441,7 +441,8 @@ void clerk::guiToFile()
     mapshow *map = maps.first();
     const bool comments = flag("HexComment") != 0;
     const bool changesOnly = flag("ChangesOnly") != 0;
-    const bool sections = comments && !changesOnly && map->mapName.contains(QLatin1String("7415"));
+    const bool sections =
+        comments && !changesOnly && map->mapName().contains(QLatin1String("7415"));
     const QVector<uchar> gui = map->registerImages().copy(RegisterImages::GuiImage);
     const QVector<uchar> ic = map->registerImages().copy(RegisterImages::IcImage);
 
@@ -449,10 +450,10 @@ void clerk::guiToFile()
     MapFileWriter file(filePath, flag("MergeFile") != 0);
     if (!file.open())
         return setResult(fileMissingText());
-    file.writeLine(mapHeaderLine(map->mapName));
+    file.writeLine(mapHeaderLine(map->mapName()));
 
     // A save ends at SavedRegisterLast whatever "StatusBits" and "ServiceBits" hold.
-    for (int r = 0; r < int(map->regCount); ++r) {
+    for (int r = 0; r < int(map->regCount()); ++r) {
         if (sections) {
             const QString section = mapSectionLine(r);
             if (!section.isEmpty())

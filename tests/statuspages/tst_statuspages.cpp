@@ -629,7 +629,7 @@ void tst_statuspages::storesOnlyOwnBits()
     // Every control is stored, as edits reach the change handler: only this field moves.
     for (const QString &name : f.map.fieldsByName().keys())
         f.map.storePartValue(name);
-    for (uint r = 0; r < f.map.regCount; ++r)
+    for (uint r = 0; r < f.map.regCount(); ++r)
         QVERIFY2(
             f.map.registerImages().byte(RegisterImages::GuiImage, r)
                 == (int(r) == reg ? expected : 0),
@@ -641,13 +641,13 @@ void tst_statuspages::storesOnlyOwnBits()
 void tst_statuspages::showsImage()
 {
     BoundPages f;
-    setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 111, 0x2D);
-    setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 110, 0xFF);
-    setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 287, 0xA5);
-    setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 263, 0x3C);
-    setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 285, 0xFF);
-    setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 278, 0x04);
-    setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 15, 0x11);
+    setImageByte(f.map, RegisterImages::GuiImage, 111, 0x2D);
+    setImageByte(f.map, RegisterImages::GuiImage, 110, 0xFF);
+    setImageByte(f.map, RegisterImages::GuiImage, 287, 0xA5);
+    setImageByte(f.map, RegisterImages::GuiImage, 263, 0x3C);
+    setImageByte(f.map, RegisterImages::GuiImage, 285, 0xFF);
+    setImageByte(f.map, RegisterImages::GuiImage, 278, 0x04);
+    setImageByte(f.map, RegisterImages::GuiImage, 15, 0x11);
     f.showImage();
 
     QCOMPARE(f.control<QComboBox>("CFB_LVDS_CC_BUF")->currentText(), QStringLiteral("0.60 mA"));

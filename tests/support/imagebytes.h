@@ -3,11 +3,14 @@
 
 #include <QByteArray>
 #include <QMap>
+#include <QVector>
 
+#include "mapshow.h"
 #include "registerimages.h"
 
-// A map's register images as tests set and read them: through the images' own locked calls,
-// as a job does, so a test reaches no byte that the program could not.
+// A map's register images as tests set and read them: read through the images' own locked
+// calls and written through the map window, as a job does, so a test reaches no byte that the
+// program could not.
 
 inline QByteArray imageBytes(const RegisterImages &images, RegisterImages::Image which)
 {
@@ -21,25 +24,24 @@ inline QVector<uchar> imageVector(const RegisterImages &images, RegisterImages::
     return images.copy(which).mid(0, count);
 }
 
-inline void setImageByte(RegisterImages &images, RegisterImages::Image which, uint reg, uchar value)
+inline void setImageByte(mapshow &map, RegisterImages::Image which, uint reg, uchar value)
 {
-    images.storeRegisters(which, {{reg, value}});
+    map.storeRegisters(which, {{reg, value}});
 }
 
-inline void flipImageBits(RegisterImages &images, RegisterImages::Image which, uint reg, uchar mask)
+inline void flipImageBits(mapshow &map, RegisterImages::Image which, uint reg, uchar mask)
 {
-    setImageByte(images, which, reg, uchar(images.byte(which, reg) ^ mask));
+    setImageByte(map, which, reg, uchar(map.registerImages().byte(which, reg) ^ mask));
 }
 
-inline void setImageBytes(RegisterImages &images, RegisterImages::Image which,
-                          const QByteArray &bytes)
+inline void setImageBytes(mapshow &map, RegisterImages::Image which, const QByteArray &bytes)
 {
-    images.store(QVector<uchar>(bytes.cbegin(), bytes.cend()), {which});
+    map.storeImages(QVector<uchar>(bytes.cbegin(), bytes.cend()), {which});
 }
 
-inline void fillImage(RegisterImages &images, RegisterImages::Image which, uchar value)
+inline void fillImage(mapshow &map, RegisterImages::Image which, uchar value)
 {
-    images.store(QVector<uchar>(int(images.count()), value), {which});
+    map.storeImages(QVector<uchar>(int(map.regCount()), value), {which});
 }
 
 #endif

@@ -44,20 +44,20 @@ Maps *maps = nullptr;
 
 void fillImages(mapshow *map, uint8_t seed)
 {
-    for (quint32 r = 0; r < map->regCount; ++r) {
-        setImageByte(map->registerImages(), RegisterImages::GuiImage, r, uint8_t(seed + r));
-        setImageByte(map->registerImages(), RegisterImages::IcImage, r, uint8_t(seed ^ r ^ 0x5A));
-        setImageByte(map->registerImages(), RegisterImages::CfgImage, r, uint8_t(seed * 3 + r));
+    for (quint32 r = 0; r < map->regCount(); ++r) {
+        setImageByte(*map, RegisterImages::GuiImage, r, uint8_t(seed + r));
+        setImageByte(*map, RegisterImages::IcImage, r, uint8_t(seed ^ r ^ 0x5A));
+        setImageByte(*map, RegisterImages::CfgImage, r, uint8_t(seed * 3 + r));
     }
 }
 
 void checkGuiLoad(const GuiLoad &load, mapshow *map, uint8_t seed)
 {
-    const QMap<quint32, uchar> table = load.tables.value(map->mapName);
+    const QMap<quint32, uchar> table = load.tables.value(map->mapName());
     for (auto it = table.cbegin(); it != table.cend(); ++it)
-        if (it.key() >= map->regCount)
+        if (it.key() >= map->regCount())
             fail("a table names a register past the image", int(it.key()));
-    for (quint32 r = 0; r < map->regCount; ++r) {
+    for (quint32 r = 0; r < map->regCount(); ++r) {
         const bool named = table.contains(r);
         const uint8_t gui = named ? table.value(r) : uint8_t(seed + r);
         const uint8_t cfg = named ? table.value(r) : 0;
@@ -72,7 +72,7 @@ void checkGuiLoad(const GuiLoad &load, mapshow *map, uint8_t seed)
 
 void checkUntouched(mapshow *map, uint8_t seed)
 {
-    for (quint32 r = 0; r < map->regCount; ++r)
+    for (quint32 r = 0; r < map->regCount(); ++r)
         if (map->registerImages().byte(RegisterImages::GuiImage, r) != uint8_t(seed + r)
             || map->registerImages().byte(RegisterImages::IcImage, r) != uint8_t(seed ^ r ^ 0x5A)
             || map->registerImages().byte(RegisterImages::CfgImage, r) != uint8_t(seed * 3 + r))

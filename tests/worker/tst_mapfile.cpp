@@ -167,7 +167,7 @@ void tst_mapfile::init()
     dir = std::make_unique<QTemporaryDir>();
     QVERIFY(dir->isValid());
     map = std::make_unique<mapshow>(QStringLiteral("ZR7415v2"), 291);
-    maps = {{map->mapName, map.get()}};
+    maps = {{map->mapName(), map.get()}};
 }
 
 void tst_mapfile::cleanup()
@@ -390,12 +390,12 @@ void tst_mapfile::readersPollStop()
 void tst_mapfile::applyKeepsUnnamedGuiBytes()
 {
     for (int r = 0; r < 291; ++r) {
-        setImageByte(map->registerImages(), RegisterImages::GuiImage, r, uchar(r));
-        setImageByte(map->registerImages(), RegisterImages::IcImage, r, uchar(0x55));
-        setImageByte(map->registerImages(), RegisterImages::CfgImage, r, uchar(0xEE));
+        setImageByte(*map, RegisterImages::GuiImage, r, uchar(r));
+        setImageByte(*map, RegisterImages::IcImage, r, uchar(0x55));
+        setImageByte(*map, RegisterImages::CfgImage, r, uchar(0xEE));
     }
     GuiLoad load;
-    load.tables.insert(map->mapName, Table{{0, 0xA0}, {290, 0xA1}});
+    load.tables.insert(map->mapName(), Table{{0, 0xA0}, {290, 0xA1}});
     applyGuiLoad(load, maps);
     for (int r = 0; r < 291; ++r) {
         const bool named = r == 0 || r == 290;
@@ -565,7 +565,7 @@ void tst_mapfile::mergingSave()
     QVERIFY(back.open(QIODevice::ReadOnly | QIODevice::Text));
     QTextStream in(&back);
     const std::atomic<bool> stop{false};
-    const Table table = readGuiLoad(in, maps, true, stop).tables.value(map->mapName);
+    const Table table = readGuiLoad(in, maps, true, stop).tables.value(map->mapName());
     QCOMPARE(table.value(1), uchar(0x02));
     if (!before.isEmpty())
         QCOMPARE(table.value(0), uchar(0x01));
