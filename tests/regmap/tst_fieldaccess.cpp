@@ -390,8 +390,9 @@ void tst_fieldaccess::fieldBeyondImagesIsIgnored()
     map->setBrim(first, size, 0);
     if (notices)
         QCOMPARE(notices->count(), 0);
-    for (uint r = 0; r < map->registerImages().count(); ++r)
-        QCOMPARE(int(map->registerImages().byte(RegisterImages::GuiImage, r)), 0x5A);
+    const QByteArray gui = imageBytes(map->registerImages(), RegisterImages::GuiImage);
+    for (int r = 0; r < gui.size(); ++r)
+        QCOMPARE(int(uchar(gui.at(r))), 0x5A);
 }
 
 void tst_fieldaccess::brimChanged()

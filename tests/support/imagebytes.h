@@ -10,7 +10,9 @@
 
 // A map's register images as tests set and read them: read through the images' own locked
 // calls and written through the map window, as a job does, so a test reaches no byte that the
-// program could not.
+// program could not. A test that handles a whole image sets or copies it in one call, not
+// register by register: every call takes the lock and every store allocates, which the
+// sanitizers make dear.
 
 inline QByteArray imageBytes(const RegisterImages &images, RegisterImages::Image which)
 {
@@ -42,6 +44,16 @@ inline void setImageBytes(mapshow &map, RegisterImages::Image which, const QByte
 inline void fillImage(mapshow &map, RegisterImages::Image which, uchar value)
 {
     map.storeImages(QVector<uchar>(int(map.regCount()), value), {which});
+}
+
+// The whole image in one store, register r taking byteOf(r).
+template <typename ByteOf>
+void setImageFrom(mapshow &map, RegisterImages::Image which, ByteOf byteOf)
+{
+    QVector<uchar> bytes(int(map.regCount()));
+    for (int r = 0; r < bytes.size(); ++r)
+        bytes[r] = uchar(byteOf(uint(r)));
+    map.storeImages(bytes, {which});
 }
 
 #endif

@@ -362,10 +362,8 @@ void tst_clerk::icToGuiInterrupted()
 void tst_clerk::guiToIcChanges()
 {
     fillImages(0, 0, 0);
-    for (int r = 0; r < Registers; ++r) {
-        setImageByte(*map, RegisterImages::IcImage, r, pattern(r));
-        setImageByte(*map, RegisterImages::GuiImage, r, pattern(r));
-    }
+    setImageFrom(*map, RegisterImages::IcImage, [](uint r) { return pattern(int(r)); });
+    setImageFrom(*map, RegisterImages::GuiImage, [](uint r) { return pattern(int(r)); });
     setImageByte(*map, RegisterImages::GuiImage, 3, 0xA3);
     setImageByte(*map, RegisterImages::GuiImage, 200, 0xC8);
     setImageByte(*map, RegisterImages::GuiImage, 290, 0x5A);
@@ -409,11 +407,9 @@ void tst_clerk::guiToIcAll()
 {
     QFETCH(int, style);
     QFETCH(int, requests);
-    for (int r = 0; r < Registers; ++r) {
-        setImageByte(*map, RegisterImages::GuiImage, r, uchar(0xFF - r));
-        // equal: only a write of all registers sends them
-        setImageByte(*map, RegisterImages::IcImage, r, uchar(0xFF - r));
-    }
+    setImageFrom(*map, RegisterImages::GuiImage, [](uint r) { return uchar(0xFF - r); });
+    // equal: only a write of all registers sends them
+    setImageFrom(*map, RegisterImages::IcImage, [](uint r) { return uchar(0xFF - r); });
     setFlags({{"ChangesOnly", 0}, {"WriteStyle", style}, {"InteractiveRefresh", 0}});
     const Outcome o = runJob(GUIIC);
     QCOMPARE(o.result, QString());
@@ -690,11 +686,9 @@ void tst_clerk::fileToGuiFailures()
     const QString file = path("gui.hex");
     if (!contents.isEmpty())
         QVERIFY(writeBytes(file, contents));
-    for (int r = 0; r < Registers; ++r) {
-        setImageByte(*map, RegisterImages::GuiImage, r, uchar(r));
-        setImageByte(*map, RegisterImages::IcImage, r, uchar(r + 1));
-        setImageByte(*map, RegisterImages::CfgImage, r, uchar(r + 2));
-    }
+    setImageFrom(*map, RegisterImages::GuiImage, [](uint r) { return uchar(r); });
+    setImageFrom(*map, RegisterImages::IcImage, [](uint r) { return uchar(r + 1); });
+    setImageFrom(*map, RegisterImages::CfgImage, [](uint r) { return uchar(r + 2); });
     const QByteArray before = images(*map);
     setFlags(flags);
     // The stop comes once the file is open, so that the reading sees it.
@@ -740,10 +734,8 @@ void tst_clerk::guiToFilePlain_data()
 void tst_clerk::guiToFilePlain()
 {
     QFETCH(bool, changesOnly);
-    for (int r = 0; r < Registers; ++r) {
-        setImageByte(*map, RegisterImages::GuiImage, r, uchar(r));
-        setImageByte(*map, RegisterImages::IcImage, r, uchar(r));
-    }
+    setImageFrom(*map, RegisterImages::GuiImage, [](uint r) { return uchar(r); });
+    setImageFrom(*map, RegisterImages::IcImage, [](uint r) { return uchar(r); });
     setImageByte(*map, RegisterImages::IcImage, 0, 0xFF);
     setImageByte(*map, RegisterImages::IcImage, 15, 0xFF);
     setImageByte(*map, RegisterImages::IcImage, 106, 0xFF);
@@ -903,10 +895,9 @@ void tst_clerk::guiToFileRefusedSync()
 
 void tst_clerk::savedFileLoadsBack()
 {
-    for (int r = 0; r < Registers; ++r) {
-        setImageByte(*map, RegisterImages::GuiImage, r, uchar((r * 37 + 11) & 0xFF));
-        setImageByte(*map, RegisterImages::IcImage, r, 0);
-    }
+    setImageFrom(*map, RegisterImages::GuiImage,
+                 [](uint r) { return uchar((r * 37 + 11) & 0xFF); });
+    fillImage(*map, RegisterImages::IcImage, 0);
     const QByteArray saved = image(map->registerImages(), RegisterImages::GuiImage);
     BoundPage page(map.get()); // comments with line breaks of their own must not disturb reading
     setFlags({{"ChangesOnly", 0}, {"HexComment", 1}});

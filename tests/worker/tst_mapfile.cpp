@@ -389,23 +389,20 @@ void tst_mapfile::readersPollStop()
 
 void tst_mapfile::applyKeepsUnnamedGuiBytes()
 {
-    for (int r = 0; r < 291; ++r) {
-        setImageByte(*map, RegisterImages::GuiImage, r, uchar(r));
-        setImageByte(*map, RegisterImages::IcImage, r, uchar(0x55));
-        setImageByte(*map, RegisterImages::CfgImage, r, uchar(0xEE));
-    }
+    setImageFrom(*map, RegisterImages::GuiImage, [](uint r) { return uchar(r); });
+    fillImage(*map, RegisterImages::IcImage, 0x55);
+    fillImage(*map, RegisterImages::CfgImage, 0xEE);
     GuiLoad load;
     load.tables.insert(map->mapName(), Table{{0, 0xA0}, {290, 0xA1}});
     applyGuiLoad(load, maps);
+    const QByteArray gui = imageBytes(map->registerImages(), RegisterImages::GuiImage);
+    const QByteArray cfg = imageBytes(map->registerImages(), RegisterImages::CfgImage);
+    const QByteArray ic = imageBytes(map->registerImages(), RegisterImages::IcImage);
     for (int r = 0; r < 291; ++r) {
         const bool named = r == 0 || r == 290;
-        QCOMPARE(map->registerImages().byte(RegisterImages::GuiImage, r), uchar(r == 0     ? 0xA0
-                                                                                : r == 290 ? 0xA1
-                                                                                           : r));
-        QCOMPARE(map->registerImages().byte(RegisterImages::CfgImage, r), uchar(r == 0  ? 0xA0
-                                                                                : named ? 0xA1
-                                                                                        : 0));
-        QCOMPARE(map->registerImages().byte(RegisterImages::IcImage, r), uchar(0x55));
+        QCOMPARE(uchar(gui.at(r)), uchar(r == 0 ? 0xA0 : r == 290 ? 0xA1 : r));
+        QCOMPARE(uchar(cfg.at(r)), uchar(r == 0 ? 0xA0 : named ? 0xA1 : 0));
+        QCOMPARE(uchar(ic.at(r)), uchar(0x55));
     }
 }
 
