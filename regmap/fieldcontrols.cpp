@@ -163,7 +163,7 @@ void FieldControls::showValue(const part &field, uint value)
 
 void FieldControls::showHeldWhereItDiffers(const QString &name)
 {
-    const part *record = fields.value(name);
+    const part *record = field(name);
     if (!record)
         return;
     // read() gives an inverted control's value as the image holds it: compare as the image.

@@ -379,6 +379,8 @@ void tst_fieldaccess::fieldBeyondImagesIsIgnored()
     QCOMPARE(map->storePartValue(p->name), 0u);
     map->setPartValue(p->name, map->registerImages().copy(RegisterImages::GuiImage).data());
     QCOMPARE(spin->value(), 0xFF);
+    map->showHeldWhereItDiffers(p->name); // reads no image byte for it (the sanitizers watch)
+    QCOMPARE(spin->value(), 0xFF);
     const uint first = p->firstBits.constLast(), size = p->widths.constLast();
     QCOMPARE(map->getBrim(first, size), 0u);
     QVERIFY(!map->isBrimChanged(first, size));
