@@ -61,6 +61,8 @@ private slots:
     void lamps_data();
     void lamps();
     void textDisplays();
+    void onlyOneBitLabelsAreLamps_data();
+    void onlyOneBitLabelsAreLamps();
     void storeAcrossRegisters();
     void storePieces();
     void storeAnnouncesChangedCells();
@@ -264,6 +266,37 @@ void tst_fieldaccess::textDisplays()
     QCOMPARE(edit->text(), QStringLiteral("4660"));
     // Displays hold no input: storing them writes 0.
     QCOMPARE(f.map.getPartValue("Temp_ZR7415v2"), 0u);
+}
+
+void tst_fieldaccess::onlyOneBitLabelsAreLamps_data()
+{
+    QTest::addColumn<QString>("objectName");
+    QTest::addColumn<bool>("lamp");
+    QTest::addColumn<QString>("text"); // shown from an image holding ones
+    QTest::newRow("no bits") << "ZR_None_ZR7415v2_16_0" << false << "0";
+    QTest::newRow("one bit") << "ZR_One_ZR7415v2_16_1" << true << "";
+    QTest::newRow("two bits") << "ZR_Two_ZR7415v2_16_2" << false << "3";
+}
+
+// Showing a field and showing no status agree on which labels are lamps.
+void tst_fieldaccess::onlyOneBitLabelsAreLamps()
+{
+    QFETCH(QString, objectName);
+    QFETCH(bool, lamp);
+    QFETCH(QString, text);
+    Fixture f;
+    auto *label = f.bind<QLabel>(objectName);
+    const part &record = *f.records.back();
+    fillImage(f.map, RegisterImages::GuiImage, 0xFF);
+    f.showGui(record.name);
+    QCOMPARE(!label->pixmap(Qt::ReturnByValue).isNull(), lamp);
+    QCOMPARE(label->text(), text);
+
+    FieldControls::showNoStatus(record, QStringLiteral("n/a"));
+    const QImage disabled = QPixmap(QStringLiteral(":/Bulb-disabled.png")).toImage();
+    QVERIFY(!disabled.isNull());
+    QCOMPARE(label->pixmap(Qt::ReturnByValue).toImage() == disabled, lamp);
+    QCOMPARE(label->text(), lamp ? QString() : QStringLiteral("n/a"));
 }
 
 void tst_fieldaccess::storeAcrossRegisters()
