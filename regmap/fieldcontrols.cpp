@@ -23,6 +23,13 @@ bool isClass(const QWidget *w, const char *name)
            == 0;
 }
 
+// Only a label of a one-bit field is a status lamp, showing a picture; a label of any other
+// width, none included, shows text.
+bool isLamp(const part &field)
+{
+    return field.width == 1;
+}
+
 // The status lamp's pictures.
 const QString LampGood = QStringLiteral(":/Bulb-good.png");
 const QString LampBad = QStringLiteral(":/Bulb-bad.png");
@@ -148,7 +155,7 @@ void FieldControls::showValue(const part &field, uint value)
         static_cast<QDoubleSpinBox *>(w)->setValue(double(value));
     } else if (isClass(w, "QLabel")) {
         auto *label = static_cast<QLabel *>(w);
-        if (field.width <= 1) {
+        if (isLamp(field)) {
             const QString &picture = !label->isEnabled() ? LampDisabled
                                      : value != 0        ? LampGood
                                                          : LampBad;
@@ -163,7 +170,7 @@ void FieldControls::showValue(const part &field, uint value)
 
 void FieldControls::showHeldWhereItDiffers(const QString &name)
 {
-    const part *record = fields.value(name);
+    const part *record = field(name);
     if (!record)
         return;
     // read() gives an inverted control's value as the image holds it: compare as the image.
@@ -193,7 +200,7 @@ void FieldControls::reannounceSpinBoxes(const QStringList &names) const
 void FieldControls::showNoStatus(const part &display, const QString &text)
 {
     if (auto *label = qobject_cast<QLabel *>(display.widget)) {
-        if (display.width == 1)
+        if (isLamp(display))
             label->setPixmap(resourcePicture(LampDisabled));
         else
             label->setText(text);

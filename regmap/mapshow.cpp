@@ -12,8 +12,8 @@
 #include "ui_mapshow.h"
 
 mapshow::mapshow(const QString &name, uint registers, QWidget *parent)
-    : QWidget(parent), regCount(registers), mapName(name), ui(new Ui::mapshow), imageSet(registers),
-      controls(imageSet, fields, true, quint64(registers) * bitsPerRegister,
+    : QWidget(parent), d(name, registers), ui(new Ui::mapshow),
+      controls(d.registerImages, d.fieldsByName, true, quint64(registers) * bitsPerRegister,
                [this](quint32 index) { announceBitChanged(index); })
 {
     ui->setupUi(this);
@@ -29,8 +29,8 @@ mapshow::mapshow(const QString &name, uint registers, QWidget *parent)
 }
 
 mapshow::mapshow(QWidget *parent)
-    : QWidget(parent), ui(new Ui::mapshow), imageSet(0),
-      controls(imageSet, fields, false, 0, [](quint32) {})
+    : QWidget(parent), d(QString(), 0), ui(new Ui::mapshow),
+      controls(d.registerImages, d.fieldsByName, false, 0, [](quint32) {})
 {
     ui->setupUi(this);
 }
@@ -46,7 +46,7 @@ void mapshow::setUpView()
 {
     QTableView *view = ui->RegisterTable;
     if (viewMode == 0) {
-        triada = new TableTriadaModel(view, 1, regCount, &imageSet, this);
+        triada = new TableTriadaModel(view, 1, d.regCount, &d.registerImages, this);
         view->setModel(triada);
         view->installEventFilter(this);
         view->setFont(
@@ -59,7 +59,7 @@ void mapshow::setUpView()
 
 TableNamedModel *mapshow::newNamedTable(QObject *parent)
 {
-    auto *table = new TableNamedModel(&imageSet, &bitOwnerTable, regCount, parent);
+    auto *table = new TableNamedModel(&d.registerImages, &d.bitOwners, d.regCount, parent);
     connect(table, &TableNamedModel::fieldEdited, this,
             [this](const QString &name) { controls.show(name, RegisterImages::GuiImage); });
     return table;
@@ -110,14 +110,14 @@ uint mapshow::getBrim(uint pos, uint size)
 {
     if (!controls.fits(pos, size))
         return 0;
-    return imageSet.bits(RegisterImages::GuiImage, pos, size);
+    return d.registerImages.bits(RegisterImages::GuiImage, pos, size);
 }
 
 void mapshow::setBrim(uint pos, uint size, uint value)
 {
     QVector<quint32> changed;
     if (controls.fits(pos, size))
-        changed = imageSet.writeBits(RegisterImages::GuiImage, {pos}, {size}, value);
+        changed = d.registerImages.writeBits(RegisterImages::GuiImage, {pos}, {size}, value);
     if (isVisible())
         for (quint32 index : changed)
             announceBitChanged(index);
@@ -127,7 +127,8 @@ bool mapshow::isBrimChanged(uint pos, uint size)
 {
     if (!controls.fits(pos, size))
         return false;
-    return imageSet.bitsDiffer(RegisterImages::GuiImage, RegisterImages::IcImage, pos, size);
+    return d.registerImages.bitsDiffer(RegisterImages::GuiImage, RegisterImages::IcImage, pos,
+                                       size);
 }
 
 uint mapshow::getPartValue(QString OName)
@@ -145,27 +146,38 @@ void mapshow::setPartValue(QString OName, uchar *mas)
     controls.showBuffer(OName, mas);
 }
 
+void mapshow::storeImages(const QVector<uchar> &values,
+                          std::initializer_list<RegisterImages::Image> into)
+{
+    d.registerImages.store(values, into);
+}
+
+void mapshow::storeRegisters(RegisterImages::Image which, const QMap<quint32, uchar> &values)
+{
+    d.registerImages.storeRegisters(which, values);
+}
+
 void mapshow::fileField(part *record)
 {
-    fields.insert(record->name, record);
+    d.fieldsByName.insert(record->name, record);
     const int pieces = qMin(record->firstBits.size(), record->widths.size());
     for (int i = 0; i < pieces; ++i) {
         const uint first = record->firstBits.at(i);
         const uint width = record->widths.at(i);
         for (uint k = 0; k < width; ++k) {
             const QString text = record->width < 2 ? QString() : QString::number(width - 1 - k);
-            bitOwnerTable.insert(first + k, qMakePair(record->widget, text));
+            d.bitOwners.insert(first + k, qMakePair(record->widget, text));
         }
     }
 }
 
 void mapshow::forgetField(const part *record)
 {
-    if (fields.value(record->name) != record)
+    if (d.fieldsByName.value(record->name) != record)
         return;
-    fields.remove(record->name);
-    for (auto it = bitOwnerTable.begin(); it != bitOwnerTable.end();)
-        it = it.value().first == record->widget ? bitOwnerTable.erase(it) : std::next(it);
+    d.fieldsByName.remove(record->name);
+    for (auto it = d.bitOwners.begin(); it != d.bitOwners.end();)
+        it = it.value().first == record->widget ? d.bitOwners.erase(it) : std::next(it);
 }
 
 void mapshow::showAllFields()

@@ -1,12 +1,14 @@
 #ifndef REGMAP_MAPSHOW_H
 #define REGMAP_MAPSHOW_H
 
+#include <initializer_list>
 #include <memory>
 
 #include <QMap>
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 #include <QWidget>
 
 #include "fieldcontrols.h"
@@ -25,14 +27,15 @@ class mapshow;
 // that differ from each image's last snapshot.
 //
 // Threads: the window, its form, its model and every slot run on the GUI thread, except
-// dropOldGUI, dropOldIC and dropOldCfg, which transfer jobs call from their own thread. The
-// images and the snapshots belong to registerImages(), which guards them: jobs take whole
-// copies and store whole images back through it, so neither side waits across a transfer; no
-// byte of them is reached past that guard. setPartValue reads the buffer it is given as it
-// stands, the other field operations read the images under their guard. The field tables are
-// filled by fileField before any job. A field or bit run that does not lie wholly inside the
-// images is no field of this map. The snapshot copies emit nothing: the job's completion on the
-// GUI thread calls resetTable to show the new marks.
+// dropOldGUI, dropOldIC, dropOldCfg, storeImages and storeRegisters, which transfer jobs call
+// from their own thread. The images and the snapshots belong to registerImages(), which guards
+// them: jobs take whole copies from it and store whole images or named registers back through
+// this window, so neither side waits across a transfer; no byte of them is reached past that
+// guard. setPartValue reads the buffer it is given as it stands, the other field operations
+// read the images under their guard. The map name and the register count are fixed at
+// construction; the field tables are filled by fileField before any job. A field or bit run
+// that does not lie wholly inside the images is no field of this map. The snapshot copies emit
+// nothing: the job's completion on the GUI thread calls resetTable to show the new marks.
 class mapshow : public QWidget
 {
     Q_OBJECT
@@ -44,17 +47,21 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-    quint32 regCount = 0;
+    quint32 regCount() const { return d.regCount; } // registers in each image
     const quint32 bitsPerRegister = 8; // a bit index divided by it is the register number
-    QString mapName;
-    std::unique_ptr<Ui::mapshow> ui; // the window's form
+    QString mapName() const { return d.mapName; }
 
-    // The images, for the jobs: their bytes change only through its own locked calls.
-    RegisterImages &registerImages() { return imageSet; }
-    const RegisterImages &registerImages() const { return imageSet; }
-    const QMap<QString, part *> &fieldsByName() const { return fields; } // records not owned
+    // The images, read under their own lock (copies, bytes, fields).
+    const RegisterImages &registerImages() const { return d.registerImages; }
+    // Writes into the images from any thread: each is one locked step of
+    // RegisterImages::store or storeRegisters. Nothing is announced to the view.
+    void storeImages(const QVector<uchar> &values,
+                     std::initializer_list<RegisterImages::Image> into);
+    void storeRegisters(RegisterImages::Image which, const QMap<quint32, uchar> &values);
+    // Field name -> record; the records are not owned.
+    const QMap<QString, part *> &fieldsByName() const { return d.fieldsByName; }
     // Bit index -> control and the bit's number text.
-    const QMap<quint32, QPair<QWidget *, QString>> &bitOwners() const { return bitOwnerTable; }
+    const QMap<quint32, QPair<QWidget *, QString>> &bitOwners() const { return d.bitOwners; }
 
     // Files a bound record under its name and each of its bits under its control; the record
     // lives as long as this window or until forgetField.
@@ -100,9 +107,20 @@ private:
     void announceBitChanged(uint index);
     void setUpView();
 
-    RegisterImages imageSet; // no registers for the form alone
-    QMap<QString, part *> fields;
-    QMap<quint32, QPair<QWidget *, QString>> bitOwnerTable;
+    // What the accessors above hand out, under their names.
+    struct Data
+    {
+        Data(const QString &name, uint registers)
+            : regCount(registers), mapName(name), registerImages(registers)
+        {}
+        const quint32 regCount;
+        const QString mapName;
+        RegisterImages registerImages; // no registers for the form alone
+        QMap<QString, part *> fieldsByName;
+        QMap<quint32, QPair<QWidget *, QString>> bitOwners;
+    };
+    Data d;
+    std::unique_ptr<Ui::mapshow> ui; // the window's form
     // The moves between the images and the fields' controls; every field operation goes here.
     FieldControls controls;
     TableTriadaModel *triada = nullptr; // child of the window; null for a form alone

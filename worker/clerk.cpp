@@ -133,7 +133,7 @@ void clerk::icToGui()
 {
     mapshow *map = maps.first();
     usb_link &link = service->link;
-    const int count = int(map->regCount);
+    const int count = int(map->regCount());
     emit percent_up(0);
     map->dropOldGUI();
 
@@ -169,7 +169,7 @@ void clerk::icToGui()
 
     emit percent_up(75);
     map->dropOldIC();
-    map->registerImages().store(values, {RegisterImages::IcImage, RegisterImages::GuiImage});
+    map->storeImages(values, {RegisterImages::IcImage, RegisterImages::GuiImage});
     emit percent_up(100);
     setResult(QString());
 }
@@ -182,7 +182,7 @@ void clerk::guiToIc()
 
     // Every map is written, in name order, before the one read-back: a job sends one result.
     for (mapshow *map : qAsConst(maps)) {
-        const int count = int(map->regCount);
+        const int count = int(map->regCount());
         const QVector<uchar> gui = map->registerImages().copy(RegisterImages::GuiImage);
         QString failure;
         if (changesOnly) {
@@ -300,7 +300,7 @@ void clerk::icToFile()
     // Every map is read before the file is opened, so a failed read leaves the file alone.
     QVector<QVector<uchar>> blocks;
     for (mapshow *map : qAsConst(maps)) {
-        QVector<uchar> values(int(map->regCount), 0);
+        QVector<uchar> values(int(map->regCount()), 0);
         if (!service->link.readBlock(0, values.size(), values.data(), &stopRequested))
             return setResult(ClerkText::failure(ClerkText::usbInterfaceError(), stopRequested));
         blocks.append(values);
@@ -313,7 +313,7 @@ void clerk::icToFile()
     int b = 0;
     for (mapshow *map : qAsConst(maps)) {
         const QVector<uchar> &values = blocks.at(b++);
-        file.writeLine(mapHeaderLine(map->mapName));
+        file.writeLine(mapHeaderLine(map->mapName()));
         for (int r = 0; r < values.size(); ++r)
             file.writeLine(mapRegisterLine(r, values.at(r)));
     }
@@ -361,7 +361,8 @@ void clerk::guiToFile()
     mapshow *map = maps.first();
     const bool comments = flag("HexComment") != 0;
     const bool changesOnly = flag("ChangesOnly") != 0;
-    const bool sections = comments && !changesOnly && map->mapName.contains(QLatin1String("7415"));
+    const bool sections =
+        comments && !changesOnly && map->mapName().contains(QLatin1String("7415"));
     const QVector<uchar> gui = map->registerImages().copy(RegisterImages::GuiImage);
     const QVector<uchar> ic = map->registerImages().copy(RegisterImages::IcImage);
 
@@ -369,10 +370,10 @@ void clerk::guiToFile()
     MapFileWriter file(filePath, flag("MergeFile") != 0);
     if (!file.open())
         return setResult(ClerkText::fileMissing());
-    file.writeLine(mapHeaderLine(map->mapName));
+    file.writeLine(mapHeaderLine(map->mapName()));
 
     // A save ends at SavedRegisterLast whatever "StatusBits" and "ServiceBits" hold.
-    for (int r = 0; r < int(map->regCount); ++r) {
+    for (int r = 0; r < int(map->regCount()); ++r) {
         if (sections) {
             const QString section = mapSectionLine(r);
             if (!section.isEmpty())

@@ -34,8 +34,8 @@ enum TransferMode : int
 // transfer that waits for the board and the job ends with "Interrupted".
 //
 // error_mess is sent once, as the job's last act, the empty text meaning success; every image
-// write is complete by then (jobs store whole images through mapshow::images, never holding its
-// guard across a transfer), and mode says how to treat the result: a GUI-to-chip job that read
+// write is complete by then (jobs store whole images through mapshow::storeImages, never holding
+// its guard across a transfer), and mode says how to treat the result: a GUI-to-chip job that read
 // the chip back has set it to ICGUI. percent_up carries 0 to 100. Texts are translated in the
 // context "clerk". The one-register read stores "RegisterValue" into serviceFlags through a
 // call queued to the service window, ahead of the result.

@@ -222,7 +222,7 @@ GuiLoad readGuiLoad(QTextStream &in, const QMap<QString, mapshow *> &maps, bool 
             load.parseOk = false;
         // A number past the images, or none, names no register: skipped like a line without
         // a value.
-        if (!parsed.numbered || parsed.number >= maps.value(current)->regCount)
+        if (!parsed.numbered || parsed.number >= maps.value(current)->regCount())
             continue;
         load.tables[current].insert(parsed.number, parsed.value);
     }
@@ -234,13 +234,13 @@ void applyGuiLoad(const GuiLoad &load, const QMap<QString, mapshow *> &maps)
     for (auto it = maps.cbegin(); it != maps.cend(); ++it) {
         mapshow *map = it.value();
         const QMap<quint32, uchar> table = load.tables.value(it.key());
-        QVector<uchar> fresh(int(map->regCount), 0);
+        QVector<uchar> fresh(int(map->regCount()), 0);
         for (auto entry = table.cbegin(); entry != table.cend(); ++entry)
-            if (entry.key() < map->regCount)
+            if (entry.key() < map->regCount())
                 fresh[int(entry.key())] = entry.value();
 
-        map->registerImages().storeRegisters(RegisterImages::GuiImage, table);
-        map->registerImages().store(fresh, {RegisterImages::CfgImage});
+        map->storeRegisters(RegisterImages::GuiImage, table);
+        map->storeImages(fresh, {RegisterImages::CfgImage});
     }
 }
 

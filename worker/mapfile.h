@@ -81,14 +81,14 @@ struct GuiLoad
     };
     Fault fault = None;
     // Per map name of `maps`: register number -> value, later lines replacing earlier ones.
-    // Only numbers below the map's regCount are kept: a larger one names no register.
+    // Only numbers below the map's regCount() are kept: a larger one names no register.
     QMap<QString, QMap<quint32, uchar>> tables;
     bool parseOk = true; // false once a register line held a piece that was no number
 };
 
 // Reads a whole map file for the GUI. With configCheck off every register line belongs to the
 // first map; with it on, to the map the last header named, which must be one of `maps`. The
-// stop flag is polled at every register line. Reads mapshow::regCount only.
+// stop flag is polled at every register line. Reads mapshow::regCount() only.
 GuiLoad readGuiLoad(QTextStream &in, const QMap<QString, mapshow *> &maps, bool configCheck,
                     const std::atomic<bool> &stop);
 

@@ -112,7 +112,7 @@ QMap<int, QString> commentsOfRegisters(mapshow *map, bool changesOnly)
     QMap<int, QString> comments;
     if (!map)
         return comments;
-    for (quint32 r = 0; r < map->regCount; ++r)
+    for (quint32 r = 0; r < map->regCount(); ++r)
         comments.insert(int(r), QString());
 
     for (auto it = map->fieldsByName().cbegin(); it != map->fieldsByName().cend(); ++it) {
@@ -124,7 +124,7 @@ QMap<int, QString> commentsOfRegisters(mapshow *map, bool changesOnly)
         bool changed = false;
         for (int p = 0; p < pieces && !changed; ++p) {
             const quint64 end = quint64(record->firstBits.at(p)) + record->widths.at(p);
-            if (end <= quint64(map->regCount) * 8) // a piece past the images reads nothing
+            if (end <= quint64(map->regCount()) * 8) // a piece past the images reads nothing
                 changed = map->isBrimChanged(record->firstBits.at(p), record->widths.at(p));
         }
         if (changesOnly && !changed)
@@ -156,10 +156,10 @@ QMap<int, QString> commentsOfRegisters(mapshow *map, bool changesOnly)
         for (int p = 0; p < pieces; ++p) {
             const quint32 first = record->firstBits.at(p);
             const quint32 width = record->widths.at(p);
-            const int bit = first / 8 < map->regCount
+            const int bit = first / 8 < map->regCount()
                                 ? map->registerImages().bit(RegisterImages::GuiImage, first)
                                 : 0;
-            const QString text = fieldText(f, first, map->mapName, bit);
+            const QString text = fieldText(f, first, map->mapName(), bit);
             const qint64 last = (qint64(first) + width - 1) / 8;
             for (qint64 r = first / 8; r <= last; ++r) {
                 QString &comment = comments[int(r)];

@@ -95,16 +95,12 @@ struct BoundPage
 
     part *field(const QString &name) const { return map.fieldsByName().value(name + "_ZR7415v2"); }
 
-    void setCode(const part &p, uint code)
-    {
-        map.registerImages().writeBits(RegisterImages::GuiImage, {quint32(p.firstBit)}, {p.width},
-                                       code);
-    }
+    void setCode(const part &p, uint code) { map.setBrim(uint(p.firstBit), p.width, code); }
 };
 
 QByteArray image(const mapshow &map)
 {
-    return imageBytes(map.registerImages(), RegisterImages::GuiImage).left(int(map.regCount));
+    return imageBytes(map.registerImages(), RegisterImages::GuiImage).left(int(map.regCount()));
 }
 
 // Records the contexts in which texts are looked up, and answers none of them.
@@ -953,7 +949,7 @@ void tst_expertpages::storesIntoRegisters()
     BoundPage bound(page);
     part *p = bound.field(field);
     QVERIFY2(p, qPrintable(field));
-    fillImage(bound.map.registerImages(), RegisterImages::GuiImage, fill);
+    fillImage(bound.map, RegisterImages::GuiImage, fill);
     QWidget *w = p->widget;
     auto shownValue = [w]() {
         if (auto *spin = qobject_cast<QSpinBox *>(w))
@@ -1013,7 +1009,7 @@ void tst_expertpages::comboWithoutItemKeepsImage()
     BoundPage bound(page);
     part *p = bound.field(field);
     QVERIFY2(p, qPrintable(field));
-    fillImage(bound.map.registerImages(), RegisterImages::GuiImage, 0xA5);
+    fillImage(bound.map, RegisterImages::GuiImage, 0xA5);
     bound.setCode(*p, code);
     const QByteArray before = image(bound.map);
 
@@ -1046,7 +1042,7 @@ void tst_expertpages::lampsShowFields()
         QVERIFY(label && label->text().isEmpty());
         QCOMPARE(label->pixmap(Qt::ReturnByValue).toImage(), disabled);
     }
-    setImageByte(bound.map.registerImages(), RegisterImages::GuiImage, 131, 0x28);
+    setImageByte(bound.map, RegisterImages::GuiImage, 131, 0x28);
     for (const QString &lamp : lamps)
         bound.map.setPartValue(lamp + "_ZR7415v2",
                                bound.map.registerImages().copy(RegisterImages::GuiImage).data());

@@ -139,7 +139,7 @@ int main(int argc, char *argv[])
             for (int r = 0; r < Registers; ++r)
                 gui[r] = uchar(gui[r] ^ 0x5A);
             gui[1] = 0x00;
-            map->registerImages().store(gui, {RegisterImages::GuiImage});
+            map->storeImages(gui, {RegisterImages::GuiImage});
         }
         const Phases write = timeAction(window, ui->action_GUIIC);
         writeJob.push_back(write.job);

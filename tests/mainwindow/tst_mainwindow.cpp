@@ -318,8 +318,8 @@ void tst_mainwindow::mapWindowFromFields()
     useShared();
     QCOMPARE(w->mapWindows().keys(), QStringList{Map});
     QCOMPARE(w->pages().value(Map), static_cast<QWidget *>(map));
-    QCOMPARE(map->regCount, 291u);
-    QCOMPARE(map->mapName, Map);
+    QCOMPARE(map->regCount(), 291u);
+    QCOMPARE(map->mapName(), Map);
     QCOMPARE(map->windowTitle(), QStringLiteral("ZR7415(v2/v3)"));
     // The highest field end decides the register count: ChC_MIX_CC_st ends at bit 2328.
     int highest = 0;
@@ -633,7 +633,7 @@ void tst_mainwindow::injectedControls()
 
     QCOMPARE(w->mapWindows().keys(), (QStringList{"ZR7415v2", "ZR7415v3"}));
     mapshow *second = w->mapWindows().value("ZR7415v3");
-    QCOMPARE(second->regCount, 2u);
+    QCOMPARE(second->regCount(), 2u);
     QCOMPARE(w->pages().value("ZR7415v3"), static_cast<QWidget *>(second));
     QCOMPARE(second->fieldsByName().keys(), QStringList{"Extra_ZR7415v3"});
     // The map whose name sorts last ends up first.
@@ -647,7 +647,7 @@ void tst_mainwindow::injectedControls()
              static_cast<QObject *>(injector.made.at(2)));
 
     // Double spin boxes and radio buttons get a record and a tool tip and count their bits.
-    QCOMPARE(map->regCount, 302u);
+    QCOMPARE(map->regCount(), 302u);
     QCOMPARE(injector.made.at(3)->toolTip(), QStringLiteral("Reg300 <D7-D0>"));
     QCOMPARE(injector.made.at(4)->toolTip(), QStringLiteral("Reg301 <D7>"));
     QCOMPARE(static_cast<QDoubleSpinBox *>(injector.made.at(3))->maximum(), 99.99);
@@ -733,13 +733,13 @@ void tst_mainwindow::impossibleEvent()
     useShared();
     boxes->clear();
     const QByteArray before =
-        imageBytes(map->registerImages(), RegisterImages::GuiImage).left(int(map->regCount));
+        imageBytes(map->registerImages(), RegisterImages::GuiImage).left(int(map->regCount()));
     QSpinBox stray;
     stray.setObjectName("notAField");
     QVERIFY(connect(&stray, SIGNAL(valueChanged(int)), w, SLOT(change_Value(int))));
     stray.setValue(5);
     QCOMPARE(boxes->texts(), QStringList{QStringLiteral("Невозможное событие!")});
-    QCOMPARE(imageBytes(map->registerImages(), RegisterImages::GuiImage).left(int(map->regCount)),
+    QCOMPARE(imageBytes(map->registerImages(), RegisterImages::GuiImage).left(int(map->regCount())),
              before);
 }
 
@@ -806,7 +806,7 @@ void tst_mainwindow::ruleHelpers()
     QComboBox *source = form.ZR_CLK_SOURCE_ZR7415v2_85_3;
     source->setCurrentIndex(2);
     // CLK_SOURCE sits in register 10 bits 2-0
-    setImageByte(map->registerImages(), RegisterImages::GuiImage, 10, 0);
+    setImageByte(*map, RegisterImages::GuiImage, 10, 0);
     RuleRun::reannounce(source);
     QCOMPARE(fieldValue(map, "CLK_SOURCE_ZR7415v2"), 2);
 }

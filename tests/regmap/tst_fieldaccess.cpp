@@ -61,6 +61,8 @@ private slots:
     void lamps_data();
     void lamps();
     void textDisplays();
+    void onlyOneBitLabelsAreLamps_data();
+    void onlyOneBitLabelsAreLamps();
     void storeAcrossRegisters();
     void storePieces();
     void storeAnnouncesChangedCells();
@@ -127,7 +129,7 @@ void tst_fieldaccess::heldShownWhereItDiffers()
     auto *box = f.bind<QCheckBox>(QStringLiteral("ZR_Bit_ZR7415v2_13_1") + (inverted ? "_I" : ""));
     box->setChecked(checked);
     // index 13: register 1 bit 2
-    setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 1, held ? 0x04 : 0x00);
+    setImageByte(f.map, RegisterImages::GuiImage, 1, held ? 0x04 : 0x00);
     QSignalSpy toggled(box, &QCheckBox::toggled);
     f.map.showHeldWhereItDiffers("Bit_ZR7415v2");
     QCOMPARE(box->isChecked(), shown);
@@ -146,7 +148,7 @@ void tst_fieldaccess::comboStoresLowBits()
 
     auto *wide = f.bind<QComboBox>("ZR_Sel_ZR7415v2_18_3");
     wide->addItems({"0", "1", "2", "3", "4", "5", "6", "7"});
-    setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 2, 0x28); // bits 5..3 = 101
+    setImageByte(f.map, RegisterImages::GuiImage, 2, 0x28); // bits 5..3 = 101
     f.showGui("Sel_ZR7415v2");
     QCOMPARE(wide->currentIndex(), 5);
 }
@@ -157,7 +159,7 @@ void tst_fieldaccess::comboWithoutItemKeepsImage()
     auto *combo = f.bind<QComboBox>("ZR_Sel_ZR7415v2_18_3");
     combo->addItems({"0", "1", "2"});
     // field 000, neighbours set, then code 6, which has no item
-    setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 2, (0xFF & ~0x38) | 0x30);
+    setImageByte(f.map, RegisterImages::GuiImage, 2, (0xFF & ~0x38) | 0x30);
     f.showGui("Sel_ZR7415v2");
     QCOMPARE(combo->currentIndex(), -1);
     QCOMPARE(f.map.storePartValue("Sel_ZR7415v2"), 6u);
@@ -186,8 +188,8 @@ void tst_fieldaccess::spinBoxClamps()
     // A negative value is 2^width or more as an unsigned number.
     spin->setMinimum(-100);
     spin->setValue(-1);
-    setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 0, 0);
-    setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 1, 0);
+    setImageByte(f.map, RegisterImages::GuiImage, 0, 0);
+    setImageByte(f.map, RegisterImages::GuiImage, 1, 0);
     QCOMPARE(f.map.storePartValue("Ten_ZR7415v2"), 1023u);
     QCOMPARE(spin->value(), 1023);
     QCOMPARE(int(f.map.registerImages().byte(RegisterImages::GuiImage, 0)), 0x03);
@@ -201,7 +203,7 @@ void tst_fieldaccess::spinBoxRangeClampIsStored()
     spin->setRange(4, 255);
     spin->setValue(4);
     // outside the box's range, and the box already shows its end
-    setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 11, 2);
+    setImageByte(f.map, RegisterImages::GuiImage, 11, 2);
     f.showGui("CDiv_ZR7415v2");
     QCOMPARE(spin->value(), 4);
     QCOMPARE(int(f.map.registerImages().byte(RegisterImages::GuiImage, 11)), 4);
@@ -215,7 +217,7 @@ void tst_fieldaccess::doubleSpinTruncates()
     spin->setValue(7.9);
     QCOMPARE(f.map.storePartValue("Gain_ZR7415v2"), 7u);
     QCOMPARE(int(f.map.registerImages().byte(RegisterImages::GuiImage, 2)), 7);
-    setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 2, 200);
+    setImageByte(f.map, RegisterImages::GuiImage, 2, 200);
     f.showGui("Gain_ZR7415v2");
     QCOMPARE(spin->value(), 200.0);
 }
@@ -243,7 +245,7 @@ void tst_fieldaccess::lamps()
     Fixture f;
     auto *lamp = f.bind<QLabel>(QStringLiteral("ZR_AOK_ZR7415v2_19_1") + (inverted ? "_I" : ""));
     lamp->setEnabled(enabled);
-    setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 2, uchar(bit << 4));
+    setImageByte(f.map, RegisterImages::GuiImage, 2, uchar(bit << 4));
     f.showGui("AOK_ZR7415v2");
     const QImage expected = QPixmap(picture).toImage();
     QVERIFY(!expected.isNull());
@@ -255,9 +257,9 @@ void tst_fieldaccess::textDisplays()
     Fixture f;
     auto *label = f.bind<QLabel>("ZR_Three_ZR7415v2_5_3");
     auto *edit = f.bind<QLineEdit>("ZR_Temp_ZR7415v2_32_16");
-    setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 0, 0x05);
-    setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 4, 0x12);
-    setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 5, 0x34);
+    setImageByte(f.map, RegisterImages::GuiImage, 0, 0x05);
+    setImageByte(f.map, RegisterImages::GuiImage, 4, 0x12);
+    setImageByte(f.map, RegisterImages::GuiImage, 5, 0x34);
     f.showGui("Three_ZR7415v2");
     f.showGui("Temp_ZR7415v2");
     QCOMPARE(label->text(), QStringLiteral("5"));
@@ -266,13 +268,44 @@ void tst_fieldaccess::textDisplays()
     QCOMPARE(f.map.getPartValue("Temp_ZR7415v2"), 0u);
 }
 
+void tst_fieldaccess::onlyOneBitLabelsAreLamps_data()
+{
+    QTest::addColumn<QString>("objectName");
+    QTest::addColumn<bool>("lamp");
+    QTest::addColumn<QString>("text"); // shown from an image holding ones
+    QTest::newRow("no bits") << "ZR_None_ZR7415v2_16_0" << false << "0";
+    QTest::newRow("one bit") << "ZR_One_ZR7415v2_16_1" << true << "";
+    QTest::newRow("two bits") << "ZR_Two_ZR7415v2_16_2" << false << "3";
+}
+
+// Showing a field and showing no status agree on which labels are lamps.
+void tst_fieldaccess::onlyOneBitLabelsAreLamps()
+{
+    QFETCH(QString, objectName);
+    QFETCH(bool, lamp);
+    QFETCH(QString, text);
+    Fixture f;
+    auto *label = f.bind<QLabel>(objectName);
+    const part &record = *f.records.back();
+    fillImage(f.map, RegisterImages::GuiImage, 0xFF);
+    f.showGui(record.name);
+    QCOMPARE(!label->pixmap(Qt::ReturnByValue).isNull(), lamp);
+    QCOMPARE(label->text(), text);
+
+    FieldControls::showNoStatus(record, QStringLiteral("n/a"));
+    const QImage disabled = QPixmap(QStringLiteral(":/Bulb-disabled.png")).toImage();
+    QVERIFY(!disabled.isNull());
+    QCOMPARE(label->pixmap(Qt::ReturnByValue).toImage() == disabled, lamp);
+    QCOMPARE(label->text(), lamp ? QString() : QStringLiteral("n/a"));
+}
+
 void tst_fieldaccess::storeAcrossRegisters()
 {
     Fixture f;
     auto *spin = f.bind<QSpinBox>("ZR_ChA_Flo_ZR7415v2_137_23");
     spin->setMaximum(2147483647);
     // bit 7 belongs to another field
-    setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 17, 0x80);
+    setImageByte(f.map, RegisterImages::GuiImage, 17, 0x80);
     spin->setValue(0x2ABCDE);
     f.map.storePartValue("ChA_Flo_ZR7415v2");
     QCOMPARE(int(f.map.registerImages().byte(RegisterImages::GuiImage, 17)), 0x80 | 0x2A);
@@ -291,8 +324,8 @@ void tst_fieldaccess::storePieces()
     auto *spin = f.bind<QSpinBox>("ZR_S_ZR7415v2_10p40_2p3");
     spin->setMaximum(2147483647);
     // bits of other fields on either side
-    setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 1, 0x81);
-    setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 5, 0x11);
+    setImageByte(f.map, RegisterImages::GuiImage, 1, 0x81);
+    setImageByte(f.map, RegisterImages::GuiImage, 5, 0x11);
     spin->setValue(0x11);
     QCOMPARE(f.map.storePartValue("S_ZR7415v2"), 0x11u);
     QCOMPARE(int(f.map.registerImages().byte(RegisterImages::GuiImage, 1)), 0x81 | 0x20);
@@ -305,8 +338,8 @@ void tst_fieldaccess::storePieces()
     QCOMPARE(int(f.map.registerImages().byte(RegisterImages::GuiImage, 5)), 0x11 | 0xE0);
 
     // value 0b01 in the first piece, 0b100 in the second
-    setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 1, 0x10);
-    setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 5, 0x80);
+    setImageByte(f.map, RegisterImages::GuiImage, 1, 0x10);
+    setImageByte(f.map, RegisterImages::GuiImage, 5, 0x80);
     f.showGui("S_ZR7415v2");
     QCOMPARE(spin->value(), 0x0C);
 }
@@ -367,7 +400,7 @@ void tst_fieldaccess::fieldBeyondImagesIsIgnored()
     // Four registers, 0x5A each: a field that does not fit must neither write nor read past them.
     std::unique_ptr<mapshow> map(formAlone ? new mapshow
                                            : new mapshow(QStringLiteral("ZR7415v2"), 4));
-    fillImage(map->registerImages(), RegisterImages::GuiImage, 0x5A);
+    fillImage(*map, RegisterImages::GuiImage, 0x5A);
     QWidget page;
     auto *spin = new QSpinBox(&page);
     spin->setMaximum(255);
@@ -378,6 +411,8 @@ void tst_fieldaccess::fieldBeyondImagesIsIgnored()
     spin->setValue(0xFF);
     QCOMPARE(map->storePartValue(p->name), 0u);
     map->setPartValue(p->name, map->registerImages().copy(RegisterImages::GuiImage).data());
+    QCOMPARE(spin->value(), 0xFF);
+    map->showHeldWhereItDiffers(p->name); // reads no image byte for it (the sanitizers watch)
     QCOMPARE(spin->value(), 0xFF);
     const uint first = p->firstBits.constLast(), size = p->widths.constLast();
     QCOMPARE(map->getBrim(first, size), 0u);
@@ -390,17 +425,18 @@ void tst_fieldaccess::fieldBeyondImagesIsIgnored()
     map->setBrim(first, size, 0);
     if (notices)
         QCOMPARE(notices->count(), 0);
-    for (uint r = 0; r < map->registerImages().count(); ++r)
-        QCOMPARE(int(map->registerImages().byte(RegisterImages::GuiImage, r)), 0x5A);
+    const QByteArray gui = imageBytes(map->registerImages(), RegisterImages::GuiImage);
+    for (int r = 0; r < gui.size(); ++r)
+        QCOMPARE(int(uchar(gui.at(r))), 0x5A);
 }
 
 void tst_fieldaccess::brimChanged()
 {
     Fixture f;
-    setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 3, 0x0F);
-    setImageByte(f.map.registerImages(), RegisterImages::IcImage, 3, 0x1F); // differs in bit 4 only
-    QVERIFY(!f.map.isBrimChanged(28, 4));                                   // bits 3..0
-    QVERIFY(f.map.isBrimChanged(27, 5));                                    // bits 4..0
+    setImageByte(f.map, RegisterImages::GuiImage, 3, 0x0F);
+    setImageByte(f.map, RegisterImages::IcImage, 3, 0x1F); // differs in bit 4 only
+    QVERIFY(!f.map.isBrimChanged(28, 4));                  // bits 3..0
+    QVERIFY(f.map.isBrimChanged(27, 5));                   // bits 4..0
     QVERIFY(!f.map.isBrimChanged(27, 0));
     // Shown: setBrim announces each bit it changes, with its register's hexadecimal cell.
     f.map.show();

@@ -294,15 +294,15 @@ void tst_mapwindow::cellTexts()
     QFETCH(QStringList, texts);
     QFETCH(QStringList, colours);
     mapshow map(QStringLiteral("ZR7415v2"), 291);
-    setImageByte(map.registerImages(), RegisterImages::GuiImage, 5, 0xA5);
-    setImageByte(map.registerImages(), RegisterImages::IcImage, 5, 0x0A);
+    setImageByte(map, RegisterImages::GuiImage, 5, 0xA5);
+    setImageByte(map, RegisterImages::IcImage, 5, 0x0A);
     TableTriadaModel *model = modelOf(map);
     model->resize(600, 400);
     map.dropOldGUI();
     map.dropOldIC();
     map.dropOldCfg();
     // the live image is what the cells show, snapshot or not
-    setImageByte(map.registerImages(), RegisterImages::GuiImage, 5, 0xA5);
+    setImageByte(map, RegisterImages::GuiImage, 5, 0xA5);
 
     const int row = 6 + role; // register 5: line 1, slot 1
     QStringList shownTexts, shownColours;
@@ -324,9 +324,9 @@ void tst_mapwindow::markedUntilSnapshot()
     mapshow map(QStringLiteral("ZR7415v2"), 291);
     TableTriadaModel *model = modelOf(map);
     model->resize(600, 400);
-    setImageByte(map.registerImages(), RegisterImages::GuiImage, 5, 0xA5);
-    setImageByte(map.registerImages(), RegisterImages::IcImage, 5, 0x80);
-    setImageByte(map.registerImages(), RegisterImages::CfgImage, 5, 0x01);
+    setImageByte(map, RegisterImages::GuiImage, 5, 0xA5);
+    setImageByte(map, RegisterImages::IcImage, 5, 0x80);
+    setImageByte(map, RegisterImages::CfgImage, 5, 0x01);
     // Snapshots start zero: every set bit counts as changed, each image on its own row.
     QCOMPARE(colourAt(model, 8, 9), Changed);
     QCOMPARE(colourAt(model, 8, 10), White);
@@ -338,7 +338,7 @@ void tst_mapwindow::markedUntilSnapshot()
     QCOMPARE(colourAt(model, 9, 9), Grey);
     QCOMPARE(colourAt(model, 8, 9), Changed); // the other snapshots keep theirs
     QCOMPARE(colourAt(model, 10, 16), Changed);
-    setImageByte(map.registerImages(), RegisterImages::IcImage, 5,
+    setImageByte(map, RegisterImages::IcImage, 5,
                  0x00); // a cleared bit is a change too
     QCOMPARE(colourAt(model, 9, 9), Changed);
 }
@@ -465,7 +465,7 @@ void tst_mapwindow::shortMapShowsNoBytesBeyondIt()
 {
     // A map of 3 registers: the table's slots for registers 3 to 106 have no image bytes.
     mapshow map(QStringLiteral("Small"), 3);
-    setImageByte(map.registerImages(), RegisterImages::GuiImage, 2, 0xFF);
+    setImageByte(map, RegisterImages::GuiImage, 2, 0xFF);
     TableTriadaModel *model = modelOf(map);
     model->resize(600, 400);
     map.dropOldGUI(); // copies the three bytes there are
@@ -498,7 +498,7 @@ void tst_mapwindow::snapshotsFromAJobThread()
         QVector<uchar> values(291, 0);
         for (int i = 1; i <= 300; ++i) {
             values[5] = uchar(i);
-            map.registerImages().store(values, {RegisterImages::GuiImage, RegisterImages::IcImage});
+            map.storeImages(values, {RegisterImages::GuiImage, RegisterImages::IcImage});
             map.dropOldGUI();
             map.dropOldIC();
         }

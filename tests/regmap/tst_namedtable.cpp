@@ -100,8 +100,8 @@ void tst_namedtable::ownerColumn()
 void tst_namedtable::registerTexts()
 {
     Fixture f;
-    setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 5, 0xA5);
-    setImageByte(f.map.registerImages(), RegisterImages::CfgImage, 5, 0x0C);
+    setImageByte(f.map, RegisterImages::GuiImage, 5, 0xA5);
+    setImageByte(f.map, RegisterImages::CfgImage, 5, 0x0C);
     QCOMPARE(f.text(5, 0), QStringLiteral("5"));
     QCOMPARE(f.text(5, 1), registerNames.at(5));
     QCOMPARE(f.text(5, 2), QStringLiteral("A5"));
@@ -118,7 +118,7 @@ void tst_namedtable::registerTexts()
 void tst_namedtable::colours()
 {
     Fixture f;
-    setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 5,
+    setImageByte(f.map, RegisterImages::GuiImage, 5,
                  0x01); // against a zero snapshot
     auto background = [&](int row, int column) {
         return f.model.index(row, column).data(Qt::BackgroundRole).value<QBrush>().color().name();
@@ -162,10 +162,10 @@ void tst_namedtable::edits()
     QFETCH(int, after);
     QFETCH(int, shown);
     Fixture f;
-    setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 106, uchar(before));
-    setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 105,
+    setImageByte(f.map, RegisterImages::GuiImage, 106, uchar(before));
+    setImageByte(f.map, RegisterImages::GuiImage, 105,
                  0x5A); // neighbours untouched
-    setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 107, 0xA5);
+    setImageByte(f.map, RegisterImages::GuiImage, 107, 0xA5);
     QVERIFY(!f.model.setData(f.model.index(106, column), entered));
     QCOMPARE(int(f.map.registerImages().byte(RegisterImages::GuiImage, 106)), after);
     QCOMPARE(f.shift->value(), shown);

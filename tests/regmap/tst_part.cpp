@@ -133,17 +133,17 @@ void tst_part::bitOrder()
 void tst_part::fieldAcrossRegisters()
 {
     mapshow map(QStringLiteral("ZR7415v2"), 291);
-    setImageByte(map.registerImages(), RegisterImages::GuiImage, 17, 0x7F);
-    setImageByte(map.registerImages(), RegisterImages::GuiImage, 18, 0xFF);
-    setImageByte(map.registerImages(), RegisterImages::GuiImage, 19, 0xFF);
+    setImageByte(map, RegisterImages::GuiImage, 17, 0x7F);
+    setImageByte(map, RegisterImages::GuiImage, 18, 0xFF);
+    setImageByte(map, RegisterImages::GuiImage, 19, 0xFF);
     QCOMPARE(map.getBrim(137, 23), 8388607u);
     QCOMPARE(map.getBrim(136, 1), 0u);
     QCOMPARE(map.getBrim(137, 0), 0u);
 
-    setImageByte(map.registerImages(), RegisterImages::GuiImage, 17,
+    setImageByte(map, RegisterImages::GuiImage, 17,
                  0x40); // only the field's top bit
-    setImageByte(map.registerImages(), RegisterImages::GuiImage, 18, 0);
-    setImageByte(map.registerImages(), RegisterImages::GuiImage, 19, 0);
+    setImageByte(map, RegisterImages::GuiImage, 18, 0);
+    setImageByte(map, RegisterImages::GuiImage, 19, 0);
     QCOMPARE(map.getBrim(137, 23), 1u << 22);
 
     // Pieces: the first piece holds the high bits.

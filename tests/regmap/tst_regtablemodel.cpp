@@ -4,7 +4,6 @@
 #include <QAbstractItemModelTester>
 #include <QBrush>
 
-#include "imagebytes.h"
 #include "regtablemodel.h"
 
 namespace {
@@ -68,7 +67,7 @@ void tst_regtablemodel::layout()
 
 void tst_regtablemodel::cells()
 {
-    setImageByte(*images, RegisterImages::GuiImage, 290, 0x3C);
+    images->storeRegisters(RegisterImages::GuiImage, {{290, 0x3C}});
     RegTableModel model(images.get(), 291, 8);
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     const int line = 290 / 8 * 6; // slot 2 of the last line
@@ -94,8 +93,8 @@ void tst_regtablemodel::cells()
 
 void tst_regtablemodel::marksAgainstOwnSnapshot()
 {
-    setImageByte(*images, RegisterImages::GuiImage, 3, 0x80);
-    setImageByte(*images, RegisterImages::CfgImage, 3, 0x01);
+    images->storeRegisters(RegisterImages::GuiImage, {{3, 0x80}});
+    images->storeRegisters(RegisterImages::CfgImage, {{3, 0x01}});
     RegTableModel model(images.get(), 291, 4);
     // Register 3: line 0, slot 3.
     QCOMPARE(colourAt(model, 2, 27), QStringLiteral("#00BFFF"));
@@ -103,7 +102,7 @@ void tst_regtablemodel::marksAgainstOwnSnapshot()
     model.takeSnapshot(0);
     QCOMPARE(colourAt(model, 2, 27), QStringLiteral("#DDDDDD"));
     QCOMPARE(colourAt(model, 4, 34), QStringLiteral("#00BFFF"));
-    setImageByte(*images, RegisterImages::GuiImage, 3, 0x00);
+    images->storeRegisters(RegisterImages::GuiImage, {{3, 0x00}});
     QCOMPARE(colourAt(model, 2, 27), QStringLiteral("#00BFFF"));
     QCOMPARE(colourAt(model, 2, 35), QStringLiteral("#FFFF00"));
 }

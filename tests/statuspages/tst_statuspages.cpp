@@ -629,25 +629,23 @@ void tst_statuspages::storesOnlyOwnBits()
     // Every control is stored, as edits reach the change handler: only this field moves.
     for (const QString &name : f.map.fieldsByName().keys())
         f.map.storePartValue(name);
-    for (uint r = 0; r < f.map.regCount; ++r)
-        QVERIFY2(
-            f.map.registerImages().byte(RegisterImages::GuiImage, r)
-                == (int(r) == reg ? expected : 0),
-            qPrintable(QStringLiteral("register %1 holds 0x%2")
-                           .arg(r)
-                           .arg(f.map.registerImages().byte(RegisterImages::GuiImage, r), 0, 16)));
+    const QByteArray gui = imageBytes(f.map.registerImages(), RegisterImages::GuiImage);
+    for (int r = 0; r < gui.size(); ++r)
+        QVERIFY2(uchar(gui.at(r)) == (r == reg ? expected : 0),
+                 qPrintable(
+                     QStringLiteral("register %1 holds 0x%2").arg(r).arg(uchar(gui.at(r)), 0, 16)));
 }
 
 void tst_statuspages::showsImage()
 {
     BoundPages f;
-    setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 111, 0x2D);
-    setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 110, 0xFF);
-    setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 287, 0xA5);
-    setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 263, 0x3C);
-    setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 285, 0xFF);
-    setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 278, 0x04);
-    setImageByte(f.map.registerImages(), RegisterImages::GuiImage, 15, 0x11);
+    setImageByte(f.map, RegisterImages::GuiImage, 111, 0x2D);
+    setImageByte(f.map, RegisterImages::GuiImage, 110, 0xFF);
+    setImageByte(f.map, RegisterImages::GuiImage, 287, 0xA5);
+    setImageByte(f.map, RegisterImages::GuiImage, 263, 0x3C);
+    setImageByte(f.map, RegisterImages::GuiImage, 285, 0xFF);
+    setImageByte(f.map, RegisterImages::GuiImage, 278, 0x04);
+    setImageByte(f.map, RegisterImages::GuiImage, 15, 0x11);
     f.showImage();
 
     QCOMPARE(f.control<QComboBox>("CFB_LVDS_CC_BUF")->currentText(), QStringLiteral("0.60 mA"));

@@ -3,11 +3,16 @@
 
 #include <QByteArray>
 #include <QMap>
+#include <QVector>
 
+#include "mapshow.h"
 #include "registerimages.h"
 
-// A map's register images as tests set and read them: through the images' own locked calls,
-// as a job does, so a test reaches no byte that the program could not.
+// A map's register images as tests set and read them: read through the images' own locked
+// calls and written through the map window, as a job does, so a test reaches no byte that the
+// program could not. A test that handles a whole image sets or copies it in one call, not
+// register by register: every call takes the lock and every store allocates, which the
+// sanitizers make dear.
 
 inline QByteArray imageBytes(const RegisterImages &images, RegisterImages::Image which)
 {
@@ -21,25 +26,34 @@ inline QVector<uchar> imageVector(const RegisterImages &images, RegisterImages::
     return images.copy(which).mid(0, count);
 }
 
-inline void setImageByte(RegisterImages &images, RegisterImages::Image which, uint reg, uchar value)
+inline void setImageByte(mapshow &map, RegisterImages::Image which, uint reg, uchar value)
 {
-    images.storeRegisters(which, {{reg, value}});
+    map.storeRegisters(which, {{reg, value}});
 }
 
-inline void flipImageBits(RegisterImages &images, RegisterImages::Image which, uint reg, uchar mask)
+inline void flipImageBits(mapshow &map, RegisterImages::Image which, uint reg, uchar mask)
 {
-    setImageByte(images, which, reg, uchar(images.byte(which, reg) ^ mask));
+    setImageByte(map, which, reg, uchar(map.registerImages().byte(which, reg) ^ mask));
 }
 
-inline void setImageBytes(RegisterImages &images, RegisterImages::Image which,
-                          const QByteArray &bytes)
+inline void setImageBytes(mapshow &map, RegisterImages::Image which, const QByteArray &bytes)
 {
-    images.store(QVector<uchar>(bytes.cbegin(), bytes.cend()), {which});
+    map.storeImages(QVector<uchar>(bytes.cbegin(), bytes.cend()), {which});
 }
 
-inline void fillImage(RegisterImages &images, RegisterImages::Image which, uchar value)
+inline void fillImage(mapshow &map, RegisterImages::Image which, uchar value)
 {
-    images.store(QVector<uchar>(int(images.count()), value), {which});
+    map.storeImages(QVector<uchar>(int(map.regCount()), value), {which});
+}
+
+// The whole image in one store, register r taking byteOf(r).
+template <typename ByteOf>
+void setImageFrom(mapshow &map, RegisterImages::Image which, ByteOf byteOf)
+{
+    QVector<uchar> bytes(int(map.regCount()));
+    for (int r = 0; r < bytes.size(); ++r)
+        bytes[r] = uchar(byteOf(uint(r)));
+    map.storeImages(bytes, {which});
 }
 
 #endif

@@ -42,40 +42,61 @@ Maps *maps = nullptr;
     std::abort();
 }
 
+// What fillImages puts into register r of each image.
+uint8_t guiFill(uint8_t seed, quint32 r)
+{
+    return uint8_t(seed + r);
+}
+
+uint8_t chipFill(uint8_t seed, quint32 r)
+{
+    return uint8_t(seed ^ r ^ 0x5A);
+}
+
+uint8_t fileFill(uint8_t seed, quint32 r)
+{
+    return uint8_t(seed * 3 + r);
+}
+
+// Whole images, one locked call each: under the sanitizers a call per register, each store
+// allocating, makes the replay ten times slower.
 void fillImages(mapshow *map, uint8_t seed)
 {
-    for (quint32 r = 0; r < map->regCount; ++r) {
-        setImageByte(map->registerImages(), RegisterImages::GuiImage, r, uint8_t(seed + r));
-        setImageByte(map->registerImages(), RegisterImages::IcImage, r, uint8_t(seed ^ r ^ 0x5A));
-        setImageByte(map->registerImages(), RegisterImages::CfgImage, r, uint8_t(seed * 3 + r));
-    }
+    setImageFrom(*map, RegisterImages::GuiImage, [seed](quint32 r) { return guiFill(seed, r); });
+    setImageFrom(*map, RegisterImages::IcImage, [seed](quint32 r) { return chipFill(seed, r); });
+    setImageFrom(*map, RegisterImages::CfgImage, [seed](quint32 r) { return fileFill(seed, r); });
 }
 
 void checkGuiLoad(const GuiLoad &load, mapshow *map, uint8_t seed)
 {
-    const QMap<quint32, uchar> table = load.tables.value(map->mapName);
+    const QMap<quint32, uchar> table = load.tables.value(map->mapName());
     for (auto it = table.cbegin(); it != table.cend(); ++it)
-        if (it.key() >= map->regCount)
+        if (it.key() >= map->regCount())
             fail("a table names a register past the image", int(it.key()));
-    for (quint32 r = 0; r < map->regCount; ++r) {
+    const QVector<uchar> guiImage = map->registerImages().copy(RegisterImages::GuiImage);
+    const QVector<uchar> cfgImage = map->registerImages().copy(RegisterImages::CfgImage);
+    const QVector<uchar> icImage = map->registerImages().copy(RegisterImages::IcImage);
+    for (quint32 r = 0; r < map->regCount(); ++r) {
         const bool named = table.contains(r);
-        const uint8_t gui = named ? table.value(r) : uint8_t(seed + r);
+        const uint8_t gui = named ? table.value(r) : guiFill(seed, r);
         const uint8_t cfg = named ? table.value(r) : 0;
-        if (map->registerImages().byte(RegisterImages::GuiImage, r) != gui)
+        if (guiImage.at(int(r)) != gui)
             fail("GUI byte", int(r));
-        if (map->registerImages().byte(RegisterImages::CfgImage, r) != cfg)
+        if (cfgImage.at(int(r)) != cfg)
             fail("file byte", int(r));
-        if (map->registerImages().byte(RegisterImages::IcImage, r) != uint8_t(seed ^ r ^ 0x5A))
+        if (icImage.at(int(r)) != chipFill(seed, r))
             fail("chip byte touched", int(r));
     }
 }
 
 void checkUntouched(mapshow *map, uint8_t seed)
 {
-    for (quint32 r = 0; r < map->regCount; ++r)
-        if (map->registerImages().byte(RegisterImages::GuiImage, r) != uint8_t(seed + r)
-            || map->registerImages().byte(RegisterImages::IcImage, r) != uint8_t(seed ^ r ^ 0x5A)
-            || map->registerImages().byte(RegisterImages::CfgImage, r) != uint8_t(seed * 3 + r))
+    const QVector<uchar> gui = map->registerImages().copy(RegisterImages::GuiImage);
+    const QVector<uchar> ic = map->registerImages().copy(RegisterImages::IcImage);
+    const QVector<uchar> cfg = map->registerImages().copy(RegisterImages::CfgImage);
+    for (quint32 r = 0; r < map->regCount(); ++r)
+        if (gui.at(int(r)) != guiFill(seed, r) || ic.at(int(r)) != chipFill(seed, r)
+            || cfg.at(int(r)) != fileFill(seed, r))
             fail("image changed by a refused load", int(r));
 }
 

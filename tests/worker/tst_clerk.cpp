@@ -161,7 +161,7 @@ void tst_clerk::init()
     window = std::make_unique<service_block>();
     window->link.transferTimeoutMs = 300;
     map = std::make_unique<mapshow>(QStringLiteral("ZR7415v2"), Registers);
-    maps = {{map->mapName, map.get()}};
+    maps = {{map->mapName(), map.get()}};
     dir = std::make_unique<QTemporaryDir>();
     QVERIFY(dir->isValid());
 }
@@ -215,9 +215,9 @@ void tst_clerk::setFlags(const Flags &flags)
 
 void tst_clerk::fillImages(uchar gui, uchar ic, uchar cfg)
 {
-    fillImage(map->registerImages(), RegisterImages::GuiImage, gui);
-    fillImage(map->registerImages(), RegisterImages::IcImage, ic);
-    fillImage(map->registerImages(), RegisterImages::CfgImage, cfg);
+    fillImage(*map, RegisterImages::GuiImage, gui);
+    fillImage(*map, RegisterImages::IcImage, ic);
+    fillImage(*map, RegisterImages::CfgImage, cfg);
 }
 
 void tst_clerk::noMap()
@@ -362,13 +362,11 @@ void tst_clerk::icToGuiInterrupted()
 void tst_clerk::guiToIcChanges()
 {
     fillImages(0, 0, 0);
-    for (int r = 0; r < Registers; ++r) {
-        setImageByte(map->registerImages(), RegisterImages::IcImage, r, pattern(r));
-        setImageByte(map->registerImages(), RegisterImages::GuiImage, r, pattern(r));
-    }
-    setImageByte(map->registerImages(), RegisterImages::GuiImage, 3, 0xA3);
-    setImageByte(map->registerImages(), RegisterImages::GuiImage, 200, 0xC8);
-    setImageByte(map->registerImages(), RegisterImages::GuiImage, 290, 0x5A);
+    setImageFrom(*map, RegisterImages::IcImage, [](uint r) { return pattern(int(r)); });
+    setImageFrom(*map, RegisterImages::GuiImage, [](uint r) { return pattern(int(r)); });
+    setImageByte(*map, RegisterImages::GuiImage, 3, 0xA3);
+    setImageByte(*map, RegisterImages::GuiImage, 200, 0xC8);
+    setImageByte(*map, RegisterImages::GuiImage, 290, 0x5A);
     const QByteArray icBefore = image(map->registerImages(), RegisterImages::IcImage);
     for (int style = 0; style <= 2; ++style) {
         board->clearRecord();
@@ -387,7 +385,7 @@ void tst_clerk::guiToIcChanges()
     QCOMPARE(board->reg(290), uint8_t(0x5A));
 
     // Nothing changed: the empty list still goes out, and the read-back follows.
-    setImageBytes(map->registerImages(), RegisterImages::IcImage,
+    setImageBytes(*map, RegisterImages::IcImage,
                   imageBytes(map->registerImages(), RegisterImages::GuiImage));
     board->clearRecord();
     setFlags({{"InteractiveRefresh", 1}});
@@ -409,11 +407,9 @@ void tst_clerk::guiToIcAll()
 {
     QFETCH(int, style);
     QFETCH(int, requests);
-    for (int r = 0; r < Registers; ++r) {
-        setImageByte(map->registerImages(), RegisterImages::GuiImage, r, uchar(0xFF - r));
-        // equal: only a write of all registers sends them
-        setImageByte(map->registerImages(), RegisterImages::IcImage, r, uchar(0xFF - r));
-    }
+    setImageFrom(*map, RegisterImages::GuiImage, [](uint r) { return uchar(0xFF - r); });
+    // equal: only a write of all registers sends them
+    setImageFrom(*map, RegisterImages::IcImage, [](uint r) { return uchar(0xFF - r); });
     setFlags({{"ChangesOnly", 0}, {"WriteStyle", style}, {"InteractiveRefresh", 0}});
     const Outcome o = runJob(GUIIC);
     QCOMPARE(o.result, QString());
@@ -425,7 +421,7 @@ void tst_clerk::guiToIcAll()
 void tst_clerk::guiToIcReadBack()
 {
     fillImages(0x44, 0x44, 0x00);
-    setImageByte(map->registerImages(), RegisterImages::GuiImage, 7, 0x77);
+    setImageByte(*map, RegisterImages::GuiImage, 7, 0x77);
     setFlags({{"writePause", 20}}); // the rest as the window leaves it: changes, list, read back
     QElapsedTimer clock;
     clock.start();
@@ -690,11 +686,9 @@ void tst_clerk::fileToGuiFailures()
     const QString file = path("gui.hex");
     if (!contents.isEmpty())
         QVERIFY(writeBytes(file, contents));
-    for (int r = 0; r < Registers; ++r) {
-        setImageByte(map->registerImages(), RegisterImages::GuiImage, r, uchar(r));
-        setImageByte(map->registerImages(), RegisterImages::IcImage, r, uchar(r + 1));
-        setImageByte(map->registerImages(), RegisterImages::CfgImage, r, uchar(r + 2));
-    }
+    setImageFrom(*map, RegisterImages::GuiImage, [](uint r) { return uchar(r); });
+    setImageFrom(*map, RegisterImages::IcImage, [](uint r) { return uchar(r + 1); });
+    setImageFrom(*map, RegisterImages::CfgImage, [](uint r) { return uchar(r + 2); });
     const QByteArray before = images(*map);
     setFlags(flags);
     // The stop comes once the file is open, so that the reading sees it.
@@ -740,14 +734,12 @@ void tst_clerk::guiToFilePlain_data()
 void tst_clerk::guiToFilePlain()
 {
     QFETCH(bool, changesOnly);
-    for (int r = 0; r < Registers; ++r) {
-        setImageByte(map->registerImages(), RegisterImages::GuiImage, r, uchar(r));
-        setImageByte(map->registerImages(), RegisterImages::IcImage, r, uchar(r));
-    }
-    setImageByte(map->registerImages(), RegisterImages::IcImage, 0, 0xFF);
-    setImageByte(map->registerImages(), RegisterImages::IcImage, 15, 0xFF);
-    setImageByte(map->registerImages(), RegisterImages::IcImage, 106, 0xFF);
-    setImageByte(map->registerImages(), RegisterImages::IcImage, 107, 0xFF); // past the saved range
+    setImageFrom(*map, RegisterImages::GuiImage, [](uint r) { return uchar(r); });
+    setImageFrom(*map, RegisterImages::IcImage, [](uint r) { return uchar(r); });
+    setImageByte(*map, RegisterImages::IcImage, 0, 0xFF);
+    setImageByte(*map, RegisterImages::IcImage, 15, 0xFF);
+    setImageByte(*map, RegisterImages::IcImage, 106, 0xFF);
+    setImageByte(*map, RegisterImages::IcImage, 107, 0xFF); // past the saved range
     setFlags({{"ChangesOnly", changesOnly ? 1 : 0}, {"HexComment", 0}, {"MergeFile", 0}});
     const QString file = path("plain.hex");
     QVERIFY(writeBytes(file, "an older map, longer than the changes-only save\n"));
@@ -782,7 +774,7 @@ void tst_clerk::guiToFileCommented()
     page.find<QComboBox>("ZR_ChA_Band_ZR7415v2_114_2")->setCurrentIndex(1);
     page.find<QSpinBox>("ZR_Fx_ZR7415v2_56_16")->setValue(0x1234);
     page.storeControls();
-    setImageBytes(map->registerImages(), RegisterImages::IcImage,
+    setImageBytes(*map, RegisterImages::IcImage,
                   imageBytes(map->registerImages(), RegisterImages::GuiImage));
     setFlags({{"ChangesOnly", 0}, {"HexComment", 1}});
     const QString file = path("commented.hex");
@@ -833,14 +825,14 @@ void tst_clerk::guiToFileChangedComments()
     page.find<QSpinBox>("ZR_ChB_Gain_ZR7415v2_300_5")->setValue(31);
     page.storeControls();
     // ChB_Gain's bits in 37 agree, the one in 38 differs
-    setImageByte(map->registerImages(), RegisterImages::IcImage, 37, 0x0F);
-    setImageByte(map->registerImages(), RegisterImages::IcImage, 38, 0x00);
+    setImageByte(*map, RegisterImages::IcImage, 37, 0x0F);
+    setImageByte(*map, RegisterImages::IcImage, 38, 0x00);
     setFlags({{"ChangesOnly", 1}, {"HexComment", 1}});
     const QString file = path("changed.hex");
     QCOMPARE(runJob(GUIFILE, file).result, QString());
     QCOMPARE(readAll(file), QByteArray(";ZR7415\nReg38\t80 //Gain: 12.5 dB \n"));
 
-    setImageBytes(map->registerImages(), RegisterImages::IcImage,
+    setImageBytes(*map, RegisterImages::IcImage,
                   imageBytes(map->registerImages(), RegisterImages::GuiImage));
     QCOMPARE(runJob(GUIFILE, file).result, QString());
     QCOMPARE(readAll(file), QByteArray(";ZR7415\n")); // the header alone
@@ -849,7 +841,7 @@ void tst_clerk::guiToFileChangedComments()
 void tst_clerk::guiToFileMerge()
 {
     fillImages(0x00, 0x00, 0x00);
-    setImageByte(map->registerImages(), RegisterImages::GuiImage, 2, 0x22);
+    setImageByte(*map, RegisterImages::GuiImage, 2, 0x22);
     const QString file = path("merge.hex");
     QVERIFY(writeBytes(file, ";ZR7415\nReg1\t01")); // no line end after the last register
     setFlags({{"MergeFile", 1}});
@@ -903,18 +895,16 @@ void tst_clerk::guiToFileRefusedSync()
 
 void tst_clerk::savedFileLoadsBack()
 {
-    for (int r = 0; r < Registers; ++r) {
-        setImageByte(map->registerImages(), RegisterImages::GuiImage, r,
-                     uchar((r * 37 + 11) & 0xFF));
-        setImageByte(map->registerImages(), RegisterImages::IcImage, r, 0);
-    }
+    setImageFrom(*map, RegisterImages::GuiImage,
+                 [](uint r) { return uchar((r * 37 + 11) & 0xFF); });
+    fillImage(*map, RegisterImages::IcImage, 0);
     const QByteArray saved = image(map->registerImages(), RegisterImages::GuiImage);
     BoundPage page(map.get()); // comments with line breaks of their own must not disturb reading
     setFlags({{"ChangesOnly", 0}, {"HexComment", 1}});
     const QString file = path("round.hex");
     QCOMPARE(runJob(GUIFILE, file).result, QString());
 
-    fillImage(map->registerImages(), RegisterImages::GuiImage, 0xEE);
+    fillImage(*map, RegisterImages::GuiImage, 0xEE);
     QCOMPARE(runJob(FILEGUI, file).result, QString());
     QCOMPARE(image(map->registerImages(), RegisterImages::GuiImage).left(107), saved.left(107));
     QCOMPARE(image(map->registerImages(), RegisterImages::GuiImage).mid(107),

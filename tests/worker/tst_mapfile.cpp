@@ -167,7 +167,7 @@ void tst_mapfile::init()
     dir = std::make_unique<QTemporaryDir>();
     QVERIFY(dir->isValid());
     map = std::make_unique<mapshow>(QStringLiteral("ZR7415v2"), 291);
-    maps = {{map->mapName, map.get()}};
+    maps = {{map->mapName(), map.get()}};
 }
 
 void tst_mapfile::cleanup()
@@ -389,23 +389,20 @@ void tst_mapfile::readersPollStop()
 
 void tst_mapfile::applyKeepsUnnamedGuiBytes()
 {
-    for (int r = 0; r < 291; ++r) {
-        setImageByte(map->registerImages(), RegisterImages::GuiImage, r, uchar(r));
-        setImageByte(map->registerImages(), RegisterImages::IcImage, r, uchar(0x55));
-        setImageByte(map->registerImages(), RegisterImages::CfgImage, r, uchar(0xEE));
-    }
+    setImageFrom(*map, RegisterImages::GuiImage, [](uint r) { return uchar(r); });
+    fillImage(*map, RegisterImages::IcImage, 0x55);
+    fillImage(*map, RegisterImages::CfgImage, 0xEE);
     GuiLoad load;
-    load.tables.insert(map->mapName, Table{{0, 0xA0}, {290, 0xA1}});
+    load.tables.insert(map->mapName(), Table{{0, 0xA0}, {290, 0xA1}});
     applyGuiLoad(load, maps);
+    const QByteArray gui = imageBytes(map->registerImages(), RegisterImages::GuiImage);
+    const QByteArray cfg = imageBytes(map->registerImages(), RegisterImages::CfgImage);
+    const QByteArray ic = imageBytes(map->registerImages(), RegisterImages::IcImage);
     for (int r = 0; r < 291; ++r) {
         const bool named = r == 0 || r == 290;
-        QCOMPARE(map->registerImages().byte(RegisterImages::GuiImage, r), uchar(r == 0     ? 0xA0
-                                                                                : r == 290 ? 0xA1
-                                                                                           : r));
-        QCOMPARE(map->registerImages().byte(RegisterImages::CfgImage, r), uchar(r == 0  ? 0xA0
-                                                                                : named ? 0xA1
-                                                                                        : 0));
-        QCOMPARE(map->registerImages().byte(RegisterImages::IcImage, r), uchar(0x55));
+        QCOMPARE(uchar(gui.at(r)), uchar(r == 0 ? 0xA0 : r == 290 ? 0xA1 : r));
+        QCOMPARE(uchar(cfg.at(r)), uchar(r == 0 ? 0xA0 : named ? 0xA1 : 0));
+        QCOMPARE(uchar(ic.at(r)), uchar(0x55));
     }
 }
 
@@ -565,7 +562,7 @@ void tst_mapfile::mergingSave()
     QVERIFY(back.open(QIODevice::ReadOnly | QIODevice::Text));
     QTextStream in(&back);
     const std::atomic<bool> stop{false};
-    const Table table = readGuiLoad(in, maps, true, stop).tables.value(map->mapName);
+    const Table table = readGuiLoad(in, maps, true, stop).tables.value(map->mapName());
     QCOMPARE(table.value(1), uchar(0x02));
     if (!before.isEmpty())
         QCOMPARE(table.value(0), uchar(0x01));

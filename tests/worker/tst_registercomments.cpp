@@ -61,7 +61,7 @@ void tst_registercomments::cleanup()
 
 void tst_registercomments::setControls()
 {
-    setImageByte(map->registerImages(), RegisterImages::GuiImage, 17, 0x80); // the lamp's bit
+    setImageByte(*map, RegisterImages::GuiImage, 17, 0x80); // the lamp's bit
     page->find<QComboBox>("ZR_ChA_Band_ZR7415v2_114_2")->setCurrentIndex(2);
     page->find<QCheckBox>("ZR_ChA_Enable_ZR7415v2_112_1")->setChecked(true);
     page->find<QComboBox>("ZR_ChA_Mode_ZR7415v2_116_2")->setCurrentIndex(1);
@@ -105,12 +105,12 @@ void tst_registercomments::everyField()
 
 void tst_registercomments::changesOnly()
 {
-    setImageBytes(map->registerImages(), RegisterImages::IcImage,
+    setImageBytes(*map, RegisterImages::IcImage,
                   imageBytes(map->registerImages(), RegisterImages::GuiImage));
     // the last bit of ChB_Gain; ChB_Aok shares register 37 unchanged
-    flipImageBits(map->registerImages(), RegisterImages::IcImage, 38, 0x80);
+    flipImageBits(*map, RegisterImages::IcImage, 38, 0x80);
     // outside ChC_Split's second piece (bits 7 to 4)
-    flipImageBits(map->registerImages(), RegisterImages::IcImage, 62, 0x08);
+    flipImageBits(*map, RegisterImages::IcImage, 62, 0x08);
     const QMap<int, QString> comments = build(true);
     for (int r = 0; r < 291; ++r) {
         const QString expected = r == 37 || r == 38 ? QStringLiteral("Gain: 12.5 dB ") : QString();
@@ -119,7 +119,7 @@ void tst_registercomments::changesOnly()
     }
 
     // now inside the second piece: both pieces' registers speak
-    flipImageBits(map->registerImages(), RegisterImages::IcImage, 62, 0x88);
+    flipImageBits(*map, RegisterImages::IcImage, 62, 0x88);
     const QMap<int, QString> split = build(true);
     QCOMPARE(split.value(60), QStringLiteral("Split:  5"));
     QCOMPARE(split.value(62), QStringLiteral("Split:  5"));
@@ -127,7 +127,7 @@ void tst_registercomments::changesOnly()
 
 void tst_registercomments::nothingChanged()
 {
-    setImageBytes(map->registerImages(), RegisterImages::IcImage,
+    setImageBytes(*map, RegisterImages::IcImage,
                   imageBytes(map->registerImages(), RegisterImages::GuiImage));
     const QMap<int, QString> comments = build(true);
     QCOMPARE(comments.size(), 291);
@@ -161,7 +161,7 @@ void tst_registercomments::lastSiblingNamesTheCaption()
 
 void tst_registercomments::lampFollowsTheImage()
 {
-    setImageByte(map->registerImages(), RegisterImages::GuiImage, 17, 0x7F);
+    setImageByte(*map, RegisterImages::GuiImage, 17, 0x7F);
     QCOMPARE(build(false).value(17), QStringLiteral("AOK A\nlamp: 0"));
     page->find<QLabel>("ZR_ChA_AOK_ZR7415v2_136_1_I")->setText(QStringLiteral("on"));
     QCOMPARE(build(false).value(17), QStringLiteral("AOK A\nlamp: on"));
