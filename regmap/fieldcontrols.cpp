@@ -23,8 +23,7 @@ bool isClass(const QWidget *w, const char *name)
            == 0;
 }
 
-// Only a label of a one-bit field is a status lamp, showing a picture; a label of any other
-// width, none included, shows text.
+// A label of a one-bit field is a status lamp.
 bool isLamp(const part &field)
 {
     return field.width == 1;
@@ -155,7 +154,8 @@ void FieldControls::showValue(const part &field, uint value)
         static_cast<QDoubleSpinBox *>(w)->setValue(double(value));
     } else if (isClass(w, "QLabel")) {
         auto *label = static_cast<QLabel *>(w);
-        if (isLamp(field)) {
+        // A field of no bits has no number to show either: it shows as a lamp of value 0.
+        if (isLamp(field) || field.width == 0) {
             const QString &picture = !label->isEnabled() ? LampDisabled
                                      : value != 0        ? LampGood
                                                          : LampBad;

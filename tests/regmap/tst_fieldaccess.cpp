@@ -271,25 +271,28 @@ void tst_fieldaccess::textDisplays()
 void tst_fieldaccess::onlyOneBitLabelsAreLamps_data()
 {
     QTest::addColumn<QString>("objectName");
-    QTest::addColumn<bool>("lamp");
-    QTest::addColumn<QString>("text"); // shown from an image holding ones
-    QTest::newRow("no bits") << "ZR_None_ZR7415v2_16_0" << false << "0";
-    QTest::newRow("one bit") << "ZR_One_ZR7415v2_16_1" << true << "";
-    QTest::newRow("two bits") << "ZR_Two_ZR7415v2_16_2" << false << "3";
+    QTest::addColumn<bool>("picture"); // shown from an image holding ones
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("lamp"); // no status shows the disabled lamp, not "n/a"
+    QTest::newRow("no bits") << "ZR_None_ZR7415v2_16_0" << true << "" << false;
+    QTest::newRow("one bit") << "ZR_One_ZR7415v2_16_1" << true << "" << true;
+    QTest::newRow("two bits") << "ZR_Two_ZR7415v2_16_2" << false << "3" << false;
 }
 
-// Showing a field and showing no status agree on which labels are lamps.
+// A one-bit label is a lamp both when its field is shown and when no status is; a label of no
+// bits shows a picture for its field, having no number to show, but is no status lamp.
 void tst_fieldaccess::onlyOneBitLabelsAreLamps()
 {
     QFETCH(QString, objectName);
-    QFETCH(bool, lamp);
+    QFETCH(bool, picture);
     QFETCH(QString, text);
+    QFETCH(bool, lamp);
     Fixture f;
     auto *label = f.bind<QLabel>(objectName);
     const part &record = *f.records.back();
     fillImage(f.map, RegisterImages::GuiImage, 0xFF);
     f.showGui(record.name);
-    QCOMPARE(!label->pixmap(Qt::ReturnByValue).isNull(), lamp);
+    QCOMPARE(!label->pixmap(Qt::ReturnByValue).isNull(), picture);
     QCOMPARE(label->text(), text);
 
     FieldControls::showNoStatus(record, QStringLiteral("n/a"));
