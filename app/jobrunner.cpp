@@ -18,7 +18,7 @@ JobRunner::JobRunner(const JobWindow &window) : window(window)
     QObject::connect(&repeatTimer, &QTimer::timeout, &repeatTimer, [this] {
         // Neither beside a job, which it would stop, nor behind a dialog, whose job it would
         // keep from starting: it waits for them.
-        if (awaitingResult || dialogsOpen > 0)
+        if (d.running || dialogsOpen > 0)
             readWaiting = true;
         else
             this->window.readAgain();
@@ -32,11 +32,11 @@ mapshow *JobRunner::firstMapWindow() const
 
 bool JobRunner::requestStop()
 {
-    if (!awaitingResult)
+    if (!d.running)
         return false;
     // A job that has already deleted itself has cleared the pointer: the request is dropped.
-    if (worker)
-        worker->stopRequested = true;
+    if (d.worker)
+        d.worker->stopRequested = true;
     return true;
 }
 
@@ -66,7 +66,7 @@ void JobRunner::resumeRepeat()
 {
     if (dialogsOpen > 0)
         return; // the outer dialog decides when it closes
-    if (awaitingResult) {
+    if (d.running) {
         // A job started behind the dialog: the read waits for that job's end.
         if (repeatTimer.isActive()) {
             repeatTimer.stop();
@@ -91,7 +91,7 @@ void JobRunner::startPause()
 bool JobRunner::startJob(int mode, const QString &path)
 {
     // One job at a time, also for a caller that waited in a dialog while another job started.
-    if (awaitingResult)
+    if (d.running)
         return false;
     // A pending repeated read must not break into the job: it waits for its end.
     if (repeatTimer.isActive()) {
@@ -102,8 +102,8 @@ bool JobRunner::startJob(int mode, const QString &path)
     window.progressEntry->setVisible(true);
 
     auto *job = new clerk;
-    worker = job;
-    awaitingResult = true;
+    d.worker = job;
+    d.running = true;
     job->mode = mode;
     job->filePath = path;
     job->stopRequested = false;
@@ -120,15 +120,15 @@ bool JobRunner::startJob(int mode, const QString &path)
 
 void JobRunner::forgetJob()
 {
-    worker.clear();
-    awaitingResult = false;
+    d.worker.clear();
+    d.running = false;
 }
 
 void JobRunner::shutDown()
 {
     repeatTimer.stop();
     readWaiting = false;
-    clerk *job = worker.data();
+    clerk *job = d.worker.data();
     if (job)
         job->stopRequested = true;
     // The panel's read or write goes too, quietly: a job waiting for its turn behind it sees
@@ -148,10 +148,10 @@ void JobRunner::shutDown()
 void JobRunner::complete(clerk *job, const QString &result)
 {
     // A result queued before its job was ended at close arrives with no job awaited.
-    if (!awaitingResult)
+    if (!d.running)
         return;
     if (!job)
-        job = worker.data();
+        job = d.worker.data();
     const bool startupResult = startupResultPending;
     startupResultPending = false;
 

@@ -61,11 +61,11 @@ public:
     explicit JobRunner(const JobWindow &window);
 
     // True from the start of a job until its result has been handled.
-    bool running() const { return awaitingResult; }
+    bool running() const { return d.running; }
     // True while a repeated read waits for its pause.
     bool repeatPending() const { return repeatTimer.isActive(); }
     // The job under way; null once it has deleted itself or its result has been handled.
-    clerk *currentJob() const { return worker.data(); }
+    clerk *worker() const { return d.worker.data(); }
 
     // The one way into a transfer. A press while a job is under way asks that job to stop and
     // starts nothing; otherwise the dialog, if any, is asked, and the job starts unless it was
@@ -90,11 +90,16 @@ private:
     void markStatusDisplays();
 
     const JobWindow window;
-    QPointer<clerk> worker;           // the job under way; it deletes itself
+    // What the accessors above hand out, under their names.
+    struct Data
+    {
+        QPointer<clerk> worker; // the job under way; it deletes itself
+        bool running = false;   // a job's result has not been handled yet
+    };
+    Data d;
     QTimer repeatTimer;               // the pending repeated read, if any
     bool readWaiting = false;         // a repeated read waits for a dialog or the job under way
     int dialogsOpen = 0;              // file dialogs of presses that have not returned
-    bool awaitingResult = false;      // a job's result has not been handled yet
     bool startupResultPending = true; // the start-up load has not ended yet
 };
 

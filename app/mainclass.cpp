@@ -44,14 +44,15 @@ const QString DefaultMapFile = QStringLiteral("default.hex");
 
 } // namespace
 
-MainClass::MainClass(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainClass)
+MainClass::MainClass(QWidget *parent) : QMainWindow(parent)
 {
+    d.ui = new Ui::MainClass;
     QWidget *const windows[] = {new dockA,    new dockB,   new dockC,     new dockD,
                                 new dockMain, new GrAllSS, new GrGenServ, new GrSChA,
                                 new GrSChB,   new GrSChC,  new GrSChD};
     for (QWidget *window : windows) {
         ownedWindows.push_back(window);
-        windowTable.insert(QString::fromLatin1(window->metaObject()->className()), window);
+        d.pages.insert(QString::fromLatin1(window->metaObject()->className()), window);
     }
 
     {
@@ -69,27 +70,27 @@ MainClass::MainClass(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainClas
                 if (type != QtWarningMsg || message != unconnectedSlot)
                     previous(type, context, message);
             });
-        ui->setupUi(this);
+        d.ui->setupUi(this);
         qInstallMessageHandler(previous);
     }
-    windowTable.insert(QStringLiteral("mainWindow"), this);
+    d.pages.insert(QStringLiteral("mainWindow"), this);
     installEventFilter(this);
 
     // A control that a rule needs and the form lacks is a fault of the program, not of a run.
     QStringList missing;
-    ruleWidgets = RuleContext::bind(*this, displayTable, mapTable, &missing);
+    ruleWidgets = RuleContext::bind(*this, d.outputs, d.mapWindows, &missing);
     if (!ruleWidgets)
         qFatal("The change rules miss main-window controls: %s",
                qPrintable(missing.join(QStringLiteral(", "))));
 
-    serviceWindow = new service_block(nullptr);
-    ownedWindows.push_back(serviceWindow);
-    serviceWindow->installEventFilter(this);
-    windowTable.insert(QStringLiteral("service"), serviceWindow);
+    d.serviceWindow = new service_block(nullptr);
+    ownedWindows.push_back(d.serviceWindow);
+    d.serviceWindow->installEventFilter(this);
+    d.pages.insert(QStringLiteral("service"), d.serviceWindow);
 
     const BoundControls bound =
-        ControlBinding({windowTable, mapTable, otherObjects, displayTable, records, ownedWindows,
-                        mapActions, this, ui->toolBar_RegMap, ui->toolBar_RegWindow})
+        ControlBinding({d.pages, d.mapWindows, d.namedObjects, d.outputs, records, ownedWindows,
+                        mapActions, this, d.ui->toolBar_RegMap, d.ui->toolBar_RegWindow})
             .bind();
     for (QSpinBox *spin : bound.spinBoxes)
         connect(spin, qOverload<int>(&QSpinBox::valueChanged), this, &MainClass::change_Value);
@@ -103,52 +104,52 @@ MainClass::MainClass(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainClas
     for (QAction *table : bound.mapWindowActions)
         connect(table, &QAction::triggered, this, &MainClass::slotMapWindow);
 
-    ui->ButtonGrSChA->hide();
-    ui->ButtonGrSChB->hide();
-    ui->ButtonGrSChC->hide();
-    ui->ButtonGrSChD->hide();
-    ui->ButtonGrGenServ->hide();
-    ui->ZR_TS_code_ZR7415v2_38_10->setEnabled(false);
-    ui->toolBar_RegMap->hide();
+    d.ui->ButtonGrSChA->hide();
+    d.ui->ButtonGrSChB->hide();
+    d.ui->ButtonGrSChC->hide();
+    d.ui->ButtonGrSChD->hide();
+    d.ui->ButtonGrGenServ->hide();
+    d.ui->ZR_TS_code_ZR7415v2_38_10->setEnabled(false);
+    d.ui->toolBar_RegMap->hide();
     for (QToolBar *bar :
-         {ui->toolBar_file, ui->toolBar_IC, ui->toolBar_RegMap, ui->toolBar_RegWindow})
+         {d.ui->toolBar_file, d.ui->toolBar_IC, d.ui->toolBar_RegMap, d.ui->toolBar_RegWindow})
         bar->setContextMenuPolicy(Qt::PreventContextMenu);
 
-    progressWidget = new QProgressBar;
-    progressEntry = ui->toolBar_RegWindow->addWidget(progressWidget);
-    progressWidget->setMaximumWidth(100);
+    d.progressBar = new QProgressBar;
+    progressEntry = d.ui->toolBar_RegWindow->addWidget(d.progressBar);
+    d.progressBar->setMaximumWidth(100);
     progressEntry->setVisible(false);
     jobs = std::make_unique<JobRunner>(JobWindow{
-        progressWidget, progressEntry, ui->action_ICGUI, serviceWindow, mapTable, displayTable,
+        d.progressBar, progressEntry, d.ui->action_ICGUI, d.serviceWindow, d.mapWindows, d.outputs,
         this,
         [this](clerk *job) { connect(job, &clerk::error_mess, this, &MainClass::error_message); },
         [this] { on_action_ICGUI_triggered(); }});
 
-    ui->ZR_ChD_IFA_I_GCst_ZR7415v2_663_9->hide();
-    ui->ZR_ChD_IFA_Q_GCst_ZR7415v2_679_9->hide();
+    d.ui->ZR_ChD_IFA_I_GCst_ZR7415v2_663_9->hide();
+    d.ui->ZR_ChD_IFA_Q_GCst_ZR7415v2_679_9->hide();
     // Raises the value from 0 to 4, which runs the change handler once.
-    ui->ZR_PLL_CDiv_ZR7415v2_88_8->setMinimum(4);
-    ui->ChD_IFA_I_GCLabelG->hide();
+    d.ui->ZR_PLL_CDiv_ZR7415v2_88_8->setMinimum(4);
+    d.ui->ChD_IFA_I_GCLabelG->hide();
 
     const std::pair<QLabel *, const char *> lamps[] = {
-        {ui->ZR_AOK_ZR7415v2_19_1, "dockMain"},  {ui->ZR_ChA_AOK_ZR7415v2_20_1, "dockA"},
-        {ui->ZR_ChB_AOK_ZR7415v2_21_1, "dockB"}, {ui->ZR_ChC_AOK_ZR7415v2_22_1, "dockC"},
-        {ui->ZR_ChD_AOK_ZR7415v2_23_1, "dockD"},
+        {d.ui->ZR_AOK_ZR7415v2_19_1, "dockMain"},  {d.ui->ZR_ChA_AOK_ZR7415v2_20_1, "dockA"},
+        {d.ui->ZR_ChB_AOK_ZR7415v2_21_1, "dockB"}, {d.ui->ZR_ChC_AOK_ZR7415v2_22_1, "dockC"},
+        {d.ui->ZR_ChD_AOK_ZR7415v2_23_1, "dockD"},
     };
     for (const auto &lamp : lamps) {
         lamp.first->installEventFilter(this);
         aokPages.insert(lamp.first, QString::fromLatin1(lamp.second));
     }
 
-    ui->ChD_IFA_Q_GCstLabelG->hide();
-    ui->ChD_IFA_I_GCstLabelG->hide();
-    ui->ChD_IFA_Q_GCLabelG->hide();
+    d.ui->ChD_IFA_Q_GCstLabelG->hide();
+    d.ui->ChD_IFA_I_GCstLabelG->hide();
+    d.ui->ChD_IFA_Q_GCLabelG->hide();
 
-    dialogDir = QDir::currentPath();
+    d.lastDir = QDir::currentPath();
 
     // Every control is bound through the forms' own parents; the content moves into its
     // scroll area when its window is first shown.
-    for (QWidget *window : qAsConst(windowTable))
+    for (QWidget *window : qAsConst(d.pages))
         fitToScreen(window);
 
     on_action_load_default_triggered();
@@ -164,12 +165,12 @@ MainClass::~MainClass()
         delete *it;
     }
     ownedWindows.clear();
-    windowTable.clear();
-    mapTable.clear();
-    displayTable.clear();
-    otherObjects.clear();
-    delete ui;
-    ui = nullptr;
+    d.pages.clear();
+    d.mapWindows.clear();
+    d.outputs.clear();
+    d.namedObjects.clear();
+    delete d.ui;
+    d.ui = nullptr;
 }
 
 bool MainClass::jobRunning() const
@@ -182,9 +183,9 @@ bool MainClass::repeatPending() const
     return jobs->repeatPending();
 }
 
-clerk *MainClass::currentJob() const
+clerk *MainClass::worker() const
 {
-    return jobs->currentJob();
+    return jobs->worker();
 }
 
 QString MainClass::fieldToolTip(const part *record)
@@ -200,7 +201,7 @@ void MainClass::change_Value(int val)
         showPlainMessage(QStringLiteral("Невозможное событие!"));
         return;
     }
-    mapshow *map = mapTable.value(record->mapName);
+    mapshow *map = d.mapWindows.value(record->mapName);
     if (!map)
         return; // a field of no map window: nothing to store it in
 
@@ -221,7 +222,7 @@ bool MainClass::eventFilter(QObject *object, QEvent *event)
         if (object == this) {
             // The job goes first: it writes files and images of the windows closed below.
             jobs->shutDown();
-            const QList<QWidget *> windows = windowTable.values();
+            const QList<QWidget *> windows = d.pages.values();
             for (QWidget *window : windows)
                 window->close();
         }
@@ -255,7 +256,7 @@ bool MainClass::eventFilter(QObject *object, QEvent *event)
     case QEvent::MouseButtonPress: {
         const auto lamp = aokPages.constFind(object);
         if (lamp != aokPages.cend())
-            toggle(windowTable.value(lamp.value()));
+            toggle(d.pages.value(lamp.value()));
         break;
     }
     default:
@@ -276,13 +277,13 @@ void MainClass::toggle(QWidget *window)
 
 void MainClass::on_action_ExpertMode_triggered()
 {
-    toggle(serviceWindow);
+    toggle(d.serviceWindow);
 }
 
 void MainClass::Button_open_window_clicked()
 {
     if (QObject *button = sender())
-        toggle(windowTable.value(button->objectName().mid(6)));
+        toggle(d.pages.value(button->objectName().mid(6)));
 }
 
 void MainClass::slotMapWindow()
@@ -291,7 +292,7 @@ void MainClass::slotMapWindow()
     if (!action)
         return;
     const QString name = action->objectName();
-    mapshow *map = mapTable.value(name.mid(name.lastIndexOf(QLatin1Char('_')) + 1));
+    mapshow *map = d.mapWindows.value(name.mid(name.lastIndexOf(QLatin1Char('_')) + 1));
     if (!map)
         return;
     if (map->isVisible()) {
@@ -305,13 +306,13 @@ void MainClass::slotMapWindow()
 QString MainClass::chooseOpenFile(const QString &caption)
 {
     // The toolkit's own dialog, as for saving, so that both look alike on every desktop.
-    return QFileDialog::getOpenFileName(this, caption, dialogDir, tr("Map files (*.hex)"), nullptr,
+    return QFileDialog::getOpenFileName(this, caption, d.lastDir, tr("Map files (*.hex)"), nullptr,
                                         QFileDialog::DontUseNativeDialog);
 }
 
 QString MainClass::chooseSaveFile(const QString &caption)
 {
-    MapSaveDialog dialog(this, caption, dialogDir, tr("Map files (*.hex)"));
+    MapSaveDialog dialog(this, caption, d.lastDir, tr("Map files (*.hex)"));
     if (dialog.exec() != QDialog::Accepted)
         return QString();
     return dialog.selectedFiles().value(0);
@@ -323,7 +324,7 @@ QString MainClass::normalisePathAndSetLastDir(const QString &chosen)
         return chosen;
     QString path = chosen;
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    dialogDir = path.left(path.lastIndexOf(QLatin1Char('/')) + 1);
+    d.lastDir = path.left(path.lastIndexOf(QLatin1Char('/')) + 1);
     return path;
 }
 
@@ -374,7 +375,7 @@ void MainClass::on_action_ICGUI_triggered()
 {
     // A click has toggled the action already; the timer and the other windows' F11 have not.
     JobRequest request(ICGUI);
-    request.startsJob = ui->action_ICGUI->isChecked();
+    request.startsJob = d.ui->action_ICGUI->isChecked();
     jobs->trigger(request);
 }
 

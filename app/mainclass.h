@@ -51,20 +51,20 @@ public:
 
     // Read access for those who inspect the window (tests, benchmarks); the window alone
     // changes what these hold.
-    const Ui::MainClass &form() const { return *ui; }
-    service_block *serviceSettings() const { return serviceWindow; }
-    clerk *currentJob() const; // null when no job is under way; the job runner holds it
+    const Ui::MainClass &ui() const { return *d.ui; } // the generated form
+    service_block *serviceWindow() const { return d.serviceWindow; }
+    clerk *worker() const; // null when no job is under way; the job runner holds it
     // Every top-level window by name (owned elsewhere).
-    const QMap<QString, QWidget *> &pages() const { return windowTable; }
-    const QMap<QString, mapshow *> &mapWindows() const { return mapTable; } // by map name
+    const QMap<QString, QWidget *> &pages() const { return d.pages; }
+    const QMap<QString, mapshow *> &mapWindows() const { return d.mapWindows; } // by map name
     // Every other scanned object by object name.
-    const QMap<QString, QObject *> &namedObjects() const { return otherObjects; }
+    const QMap<QString, QObject *> &namedObjects() const { return d.namedObjects; }
     // Read-only displays and read-outs by field name.
-    const QMap<QString, part *> &outputs() const { return displayTable; }
+    const QMap<QString, part *> &outputs() const { return d.outputs; }
     // Start directory of the file dialogs: the working directory, then the chosen file's
     // directory with its final "/".
-    const QString &lastDir() const { return dialogDir; }
-    const QProgressBar *progressBar() const { return progressWidget; } // in toolBar_RegWindow
+    const QString &lastDir() const { return d.lastDir; }
+    const QProgressBar *progressBar() const { return d.progressBar; } // in toolBar_RegWindow
 
 private slots:
     void change_Value(int val);
@@ -91,14 +91,19 @@ protected:
     virtual QString chooseSaveFile(const QString &caption);
 
 private:
-    service_block *serviceWindow = nullptr;
-    Ui::MainClass *ui = nullptr;
-    QMap<QString, QWidget *> windowTable;
-    QMap<QString, mapshow *> mapTable;
-    QMap<QString, QObject *> otherObjects;
-    QMap<QString, part *> displayTable;
-    QString dialogDir;
-    QProgressBar *progressWidget = nullptr;
+    // What the accessors above hand out, under their names.
+    struct Data
+    {
+        service_block *serviceWindow = nullptr;
+        Ui::MainClass *ui = nullptr;
+        QMap<QString, QWidget *> pages;
+        QMap<QString, mapshow *> mapWindows;
+        QMap<QString, QObject *> namedObjects;
+        QMap<QString, part *> outputs;
+        QString lastDir;
+        QProgressBar *progressBar = nullptr;
+    };
+    Data d;
     // What the change rules touch, resolved before any control is bound to change_Value.
     std::unique_ptr<RuleContext> ruleWidgets;
 

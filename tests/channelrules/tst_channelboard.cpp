@@ -210,12 +210,12 @@ void tst_channelboard::wholeMapReadOuts()
     const QString path = bench->filePath("whole.hex");
     QVERIFY(writeMapFile(path, chip));
     window->answer = path;
-    window->form().action_FILEIC->trigger();
+    window->ui().action_FILEIC->trigger();
     QVERIFY(bench->waitIdle());
     const std::vector<uint8_t> written = board->regs(0, Registers);
     QCOMPARE(QVector<uchar>(written.begin(), written.end()), chip);
 
-    window->form().action_ICGUI->trigger();
+    window->ui().action_ICGUI->trigger();
     QVERIFY(bench->waitIdle());
     QCOMPARE(boxes->texts(), QStringList());
     QCOMPARE(imageVector(map->registerImages(), RegisterImages::GuiImage, Registers), chip);

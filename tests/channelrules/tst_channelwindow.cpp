@@ -180,7 +180,7 @@ bool tst_channelwindow::loadFile(const QVector<uchar> &values)
     if (!writeMapFile(path, values))
         return false;
     window->answer = path;
-    window->form().action_FILEGUI->trigger();
+    window->ui().action_FILEGUI->trigger();
     return waitIdle(*window);
 }
 
@@ -188,7 +188,7 @@ bool tst_channelwindow::loadFile(const QVector<uchar> &values)
 bool tst_channelwindow::runReadOutPass()
 {
     window->answer = dir->filePath("saved.hex");
-    window->form().action_GUIFILE->trigger();
+    window->ui().action_GUIFILE->trigger();
     return waitIdle(*window);
 }
 
@@ -723,8 +723,8 @@ void tst_channelwindow::readOutPassAfterLoad()
     values[89] = 0x60;
     values[238] = 0x03; // ChD_TRF_RC_regs, register 238 bits 3 to 0
     QVERIFY(loadFile(values));
-    QCOMPARE(window->form().ZR_Fx_ZR7415v2_56_16->value(), 32000);
-    QCOMPARE(window->form().ZR_ChD_Flo_ZR7415v2_697_23->value(), 1500000);
+    QCOMPARE(window->ui().ZR_Fx_ZR7415v2_56_16->value(), 32000);
+    QCOMPARE(window->ui().ZR_ChD_Flo_ZR7415v2_697_23->value(), 1500000);
     QCOMPARE(qobject_cast<QSpinBox *>(control(tc))->value(), 10);
     QCOMPARE(qobject_cast<QSpinBox *>(control(filter))->value(), 3);
     QCOMPARE(readOut("ChB_PLL_SAS_ADC_TC_ZR7415v2"), QStringLiteral("4.10 ms"));

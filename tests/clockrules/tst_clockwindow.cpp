@@ -135,7 +135,7 @@ void tst_clockwindow::makeWindow()
     window.reset();
     window = std::make_unique<MainClass>();
     QTRY_VERIFY(!window->jobRunning());
-    ui = &window->form();
+    ui = &window->ui();
     map = window->mapWindows().value(Map);
     QVERIFY(map);
 }

@@ -124,7 +124,7 @@ int main(int argc, char *argv[])
     MainClass window(nullptr);
     waitIdle(window);
     mapshow *map = window.mapWindows().first();
-    const Ui::MainClass *ui = &window.form();
+    const Ui::MainClass *ui = &window.ui();
 
     std::vector<double> readJob, readRefresh, writeJob, writeRefresh, readFloor, writeFloor;
     for (int i = 0; i < repetitions; ++i) {

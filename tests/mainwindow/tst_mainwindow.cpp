@@ -306,7 +306,7 @@ void tst_mainwindow::pagesInKeyOrder()
     for (const QString &key : keys.mid(0, 6) + keys.mid(7, 5))
         QCOMPARE(QString::fromLatin1(w->pages().value(key)->metaObject()->className()), key);
     QCOMPARE(w->pages().value("mainWindow"), static_cast<QWidget *>(w));
-    QCOMPARE(w->pages().value("service"), static_cast<QWidget *>(w->serviceSettings()));
+    QCOMPARE(w->pages().value("service"), static_cast<QWidget *>(w->serviceWindow()));
     for (QWidget *top : qAsConst(w->pages())) {
         QVERIFY2(!top->parent(), qPrintable(top->objectName()));
         QVERIFY2(top == w || top->isHidden(), qPrintable(top->objectName()));
@@ -331,7 +331,7 @@ void tst_mainwindow::mapWindowFromFields()
 void tst_mainwindow::toolBars()
 {
     useShared();
-    const Ui::MainClass *ui = &w->form();
+    const Ui::MainClass *ui = &w->ui();
 
     const QList<QAction *> top = ui->toolBar_RegWindow->actions();
     QCOMPARE(top.size(), 3);
@@ -365,7 +365,7 @@ void tst_mainwindow::toolBars()
 void tst_mainwindow::initialVisibilityAndEnablement()
 {
     useShared();
-    const Ui::MainClass *ui = &w->form();
+    const Ui::MainClass *ui = &w->ui();
     for (QWidget *button :
          {static_cast<QWidget *>(ui->ButtonGrSChA), static_cast<QWidget *>(ui->ButtonGrSChB),
           static_cast<QWidget *>(ui->ButtonGrSChC), static_cast<QWidget *>(ui->ButtonGrSChD),
@@ -524,9 +524,9 @@ void tst_mainwindow::displaysAreReadOnly()
     QCOMPARE(displays, 78);
     QCOMPARE(readOuts, 103);
     // A bound line edit is a display too.
-    QVERIFY(w->form().ZR_ID_ZR7415v2_0_13->isReadOnly());
+    QVERIFY(w->ui().ZR_ID_ZR7415v2_0_13->isReadOnly());
     QCOMPARE(w->outputs().value("ID_ZR7415v2")->widget,
-             static_cast<QWidget *>(w->form().ZR_ID_ZR7415v2_0_13));
+             static_cast<QWidget *>(w->ui().ZR_ID_ZR7415v2_0_13));
 }
 
 void tst_mainwindow::spinBoxMaxima()
@@ -539,11 +539,11 @@ void tst_mainwindow::spinBoxMaxima()
             continue;
         ++spinBoxes;
         QVERIFY2(spin->maximum() == INT_MAX, qPrintable(spin->objectName()));
-        if (spin != w->form().ZR_PLL_CDiv_ZR7415v2_88_8)
+        if (spin != w->ui().ZR_PLL_CDiv_ZR7415v2_88_8)
             QVERIFY2(spin->minimum() == 0, qPrintable(spin->objectName()));
     }
     QVERIFY(spinBoxes > 100);
-    QCOMPARE(w->form().ZR_PLL_CDiv_ZR7415v2_88_8->minimum(), 4);
+    QCOMPARE(w->ui().ZR_PLL_CDiv_ZR7415v2_88_8->minimum(), 4);
 }
 
 void tst_mainwindow::bitOwners_data()
@@ -582,10 +582,10 @@ void tst_mainwindow::cDividerStoredAtStart()
     // failure is the only box: no field is bound twice and there is one map.
     makeWindow();
     QCOMPARE(int(map->registerImages().byte(RegisterImages::GuiImage, 11)), 4);
-    QCOMPARE(w->form().ZR_PLL_CDiv_ZR7415v2_88_8->value(), 4);
+    QCOMPARE(w->ui().ZR_PLL_CDiv_ZR7415v2_88_8->value(), 4);
     QCOMPARE(boxes->texts(), QStringList{QStringLiteral("\".hex\" file is not available")});
     QCOMPARE(w->windowTitle(), Title);
-    QVERIFY(!w->form().action_ICGUI->isChecked());
+    QVERIFY(!w->ui().action_ICGUI->isChecked());
     QCOMPARE(w->lastDir(), QDir::currentPath());
 }
 
@@ -593,12 +593,12 @@ void tst_mainwindow::translationShown()
 {
     QVERIFY(translationLoaded);
     useShared();
-    const Ui::MainClass *ui = &w->form();
+    const Ui::MainClass *ui = &w->ui();
     QCOMPARE(ui->action_load_default->text(), QStringLiteral("Default"));
     QCOMPARE(ui->action_ICGUI->text(), QStringLiteral("IC -> GUI"));
     QCOMPARE(ui->action_ICGUI->toolTip(), QStringLiteral("Read IC state to GUI (F11)"));
     QCOMPARE(ui->action_ExpertMode->text(), QStringLiteral("Service settings"));
-    QCOMPARE(w->serviceSettings()->windowTitle(), QStringLiteral("Service settings"));
+    QCOMPARE(w->serviceWindow()->windowTitle(), QStringLiteral("Service settings"));
     // The construction messages are fixed Russian texts.
     QCOMPARE(QCoreApplication::translate("MainClass", "Совпадение имён!"),
              QStringLiteral("Совпадение имён!"));
@@ -637,10 +637,10 @@ void tst_mainwindow::injectedControls()
     QCOMPARE(w->pages().value("ZR7415v3"), static_cast<QWidget *>(second));
     QCOMPARE(second->fieldsByName().keys(), QStringList{"Extra_ZR7415v3"});
     // The map whose name sorts last ends up first.
-    const QList<QAction *> top = w->form().toolBar_RegWindow->actions();
+    const QList<QAction *> top = w->ui().toolBar_RegWindow->actions();
     QCOMPARE(top.at(0)->objectName(), QStringLiteral("action_table_ZR7415v3"));
     QCOMPARE(top.at(1)->objectName(), QStringLiteral("action_table_ZR7415v2"));
-    QCOMPARE(w->form().toolBar_RegMap->actions().size(), 2);
+    QCOMPARE(w->ui().toolBar_RegMap->actions().size(), 2);
 
     QVERIFY(!w->outputs().contains("Stray_ZR7415v2"));
     QCOMPARE(w->namedObjects().value("Stray_ZR7415v2_Expression"),
@@ -771,7 +771,7 @@ void tst_mainwindow::ruleTable()
 void tst_mainwindow::ruleHelpers()
 {
     useShared();
-    const Ui::MainClass &form = w->form();
+    const Ui::MainClass &form = w->ui();
     form.ZR_Fx_ZR7415v2_56_16->setValue(0x1234);
     QStringList missing;
     const std::unique_ptr<RuleContext> rules =
@@ -882,11 +882,11 @@ void tst_mainwindow::aokLampsTogglePages()
 void tst_mainwindow::windowActionsToggle()
 {
     useShared();
-    const Ui::MainClass *ui = &w->form();
+    const Ui::MainClass *ui = &w->ui();
     ui->action_ExpertMode->trigger();
-    QVERIFY(w->serviceSettings()->isVisible());
+    QVERIFY(w->serviceWindow()->isVisible());
     ui->action_ExpertMode->trigger();
-    QVERIFY(!w->serviceSettings()->isVisible());
+    QVERIFY(!w->serviceWindow()->isVisible());
 
     QAction *regmap = ui->toolBar_RegWindow->actions().at(0);
     regmap->trigger();
@@ -918,13 +918,13 @@ void tst_mainwindow::functionKeysInOtherWindows()
     // F11 with the action unchecked and no job does nothing.
     QTest::keyClick(dock, Qt::Key_F11);
     QVERIFY(!w->jobRunning());
-    QVERIFY(!w->form().action_ICGUI->isChecked());
+    QVERIFY(!w->ui().action_ICGUI->isChecked());
 
     // F9 reaches the page through its focused check box and opens the file-to-chip dialog.
     dock->findChild<QCheckBox *>()->setFocus();
     QTest::keyClick(dock->findChild<QCheckBox *>(), Qt::Key_F9);
     QCOMPARE(w->openCaptions, QStringList{"Open .hex"});
-    QTest::keyClick(w->serviceSettings(), Qt::Key_F6);
+    QTest::keyClick(w->serviceWindow(), Qt::Key_F6);
     QCOMPARE(w->saveCaptions, QStringList{"Save .hex"});
     QTest::keyClick(dock, Qt::Key_F8); // no function
     QVERIFY(!w->jobRunning());
@@ -969,7 +969,7 @@ void tst_mainwindow::cancelledDialogsChangeNothing()
     QCOMPARE(w->windowTitle(), QStringLiteral("before"));
     QCOMPARE(w->lastDir(), dirBefore);
     QCOMPARE(w->progressBar()->value(), progressBefore);
-    QVERIFY(!w->form().toolBar_RegWindow->actions().last()->isVisible());
+    QVERIFY(!w->ui().toolBar_RegWindow->actions().last()->isVisible());
 }
 
 void tst_mainwindow::fileLoadPathAndTitle()
@@ -977,22 +977,22 @@ void tst_mainwindow::fileLoadPathAndTitle()
     makeWindow();
     boxes->clear();
     w->answer = "D:\\maps\\a.hex";
-    w->form().action_FILEGUI->trigger();
+    w->ui().action_FILEGUI->trigger();
     QCOMPARE(w->openCaptions, QStringList{"Open .hex"});
     QCOMPARE(w->lastDir(), QStringLiteral("D:/maps/"));
     QCOMPARE(w->windowTitle(), Title + "D:/maps/a.hex");
     QVERIFY(w->jobRunning());
-    QVERIFY(w->form().toolBar_RegWindow->actions().last()->isVisible());
+    QVERIFY(w->ui().toolBar_RegWindow->actions().last()->isVisible());
     QCOMPARE(w->progressBar()->value(), 0);
     // The file does not exist: the job's failure is shown and the window is idle again.
     QTRY_VERIFY(!w->jobRunning());
     QCOMPARE(boxes->texts(), QStringList{QStringLiteral("\".hex\" file is not available")});
     QCOMPARE(w->windowTitle(), Title + "D:/maps/a.hex");
-    QVERIFY(!w->form().toolBar_RegWindow->actions().last()->isVisible());
+    QVERIFY(!w->ui().toolBar_RegWindow->actions().last()->isVisible());
 
     // A path without "/" empties lastDir; saving leaves the title alone.
     w->answer = "plain.hex";
-    w->form().action_GUIFILE->trigger();
+    w->ui().action_GUIFILE->trigger();
     QCOMPARE(w->lastDir(), QString());
     QCOMPARE(w->windowTitle(), Title + "D:/maps/a.hex");
     QTRY_VERIFY(!w->jobRunning());
@@ -1179,7 +1179,7 @@ void tst_mainwindow::saveNameGetsMapSuffix()
     // The dialog starts where the last chosen file was: a save in the working directory.
     const QString start = QDir::currentPath() + "/";
     w->answer = start + "start.hex";
-    w->form().action_GUIFILE->trigger();
+    w->ui().action_GUIFILE->trigger();
     QVERIFY(waitIdle(*w));
     QCOMPARE(w->lastDir(), start);
     w->realSaveDialog = true;
@@ -1200,8 +1200,8 @@ void tst_mainwindow::saveNameGetsMapSuffix()
         QVERIFY(!w->jobRunning());
         QCOMPARE(w->lastDir(), start);
     } else {
-        QVERIFY(w->currentJob());
-        QCOMPARE(QDir::cleanPath(w->currentJob()->filePath),
+        QVERIFY(w->worker());
+        QCOMPARE(QDir::cleanPath(w->worker()->filePath),
                  QDir::cleanPath(QDir::current().absoluteFilePath(written)));
     }
     QTRY_VERIFY(!w->jobRunning());
@@ -1240,14 +1240,14 @@ void tst_mainwindow::openDialogIsTheToolkits()
     QVERIFY(writeMapFile("m.hex", QVector<uchar>(107, 0)));
     const QString start = QDir::currentPath() + "/";
     w->answer = start + "start.hex";
-    w->form().action_GUIFILE->trigger();
+    w->ui().action_GUIFILE->trigger();
     QVERIFY(waitIdle(*w));
     QCOMPARE(w->lastDir(), start);
     const QString titleBefore = w->windowTitle();
     w->realOpenDialog = true;
     FileDialogRun run;
     answerFileDialog(typed, QString(), &run);
-    w->form().action_FILEGUI->trigger();
+    w->ui().action_FILEGUI->trigger();
     w->realOpenDialog = false;
     QVERIFY(run.shown);
     QCOMPARE(run.caption, QStringLiteral("Open .hex"));
@@ -1260,8 +1260,8 @@ void tst_mainwindow::openDialogIsTheToolkits()
         QVERIFY(!w->jobRunning());
         QCOMPARE(w->windowTitle(), titleBefore);
     } else {
-        QVERIFY(w->currentJob());
-        QCOMPARE(w->currentJob()->filePath, start + chosen);
+        QVERIFY(w->worker());
+        QCOMPARE(w->worker()->filePath, start + chosen);
         QCOMPARE(w->windowTitle(), Title + start + chosen);
     }
     QVERIFY(waitIdle(*w));
@@ -1278,7 +1278,7 @@ void tst_mainwindow::startupLoadOfDefaultFile()
     QVERIFY(writeMapFile("default.hex", values));
     makeWindow();
     QVERIFY(boxes->texts().isEmpty());
-    const Ui::MainClass *ui = &w->form();
+    const Ui::MainClass *ui = &w->ui();
     QCOMPARE(ui->ZR_Fx_ZR7415v2_56_16->value(), 26000);
     QCOMPARE(ui->ZR_PLL_CDiv_ZR7415v2_88_8->value(), 16);
     QVERIFY(w->pages()
@@ -1304,8 +1304,8 @@ void tst_mainwindow::startupLoadOfDefaultFile()
         }
     }
     QCOMPARE(w->progressBar()->value(), 100);
-    QVERIFY(!w->form().toolBar_RegWindow->actions().last()->isVisible());
-    QVERIFY(!w->form().action_ICGUI->isChecked());
+    QVERIFY(!w->ui().toolBar_RegWindow->actions().last()->isVisible());
+    QVERIFY(!w->ui().action_ICGUI->isChecked());
 }
 
 // Without a default.hex the read-outs still show what the GUI image gives: the same texts as
@@ -1325,7 +1325,7 @@ void tst_mainwindow::failedStartupLoadShowsReadOuts()
     const QVector<uchar> image = imageVector(map->registerImages(), RegisterImages::GuiImage, 107);
     QCOMPARE(failed.value("ZR_ID_ZR7415v2_0_13"), QStringLiteral("n/a"));
     const QImage disabled = QPixmap(":/Bulb-disabled.png").toImage();
-    QCOMPARE(w->form().ZR_AOK_ZR7415v2_19_1->pixmap(Qt::ReturnByValue).toImage(), disabled);
+    QCOMPARE(w->ui().ZR_AOK_ZR7415v2_19_1->pixmap(Qt::ReturnByValue).toImage(), disabled);
 
     QVERIFY(writeMapFile("default.hex", image));
     boxes->clear();
@@ -1396,7 +1396,7 @@ void tst_mainwindow::closeClosesEveryWindow()
     makeWindow();
     w->show();
     w->pages().value("dockMain")->show();
-    w->serviceSettings()->show();
+    w->serviceWindow()->show();
     map->show();
     QVERIFY(w->close());
     for (QWidget *top : qAsConst(w->pages()))
@@ -1419,7 +1419,7 @@ void tst_mainwindow::resultQueuedBeforeCloseIsDropped()
     // the window closes and ends the job.
     fresh = std::make_unique<TestWindow>();
     w = fresh.get();
-    QPointer<clerk> job = w->currentJob();
+    QPointer<clerk> job = w->worker();
     QVERIFY(job);
     QVERIFY(job->wait(10000));
     w->show();

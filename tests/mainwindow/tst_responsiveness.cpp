@@ -132,7 +132,7 @@ private:
     void startSilentJob(const char *action);
     template <typename T> T *serviceControl(const char *name) const
     {
-        return window->serviceSettings()->findChild<T *>(QString::fromLatin1(name));
+        return window->serviceWindow()->findChild<T *>(QString::fromLatin1(name));
     }
 
     std::unique_ptr<BoardWindow> bench;
@@ -167,7 +167,7 @@ void tst_responsiveness::init()
     window->answer.clear();
     window->openCaptions.clear();
     window->saveCaptions.clear();
-    window->form().action_ICGUI->setChecked(false);
+    window->ui().action_ICGUI->setChecked(false);
     bench->setFlagControl("flag_ChangesOnly", 1);
     bench->setFlagControl("flag_WriteStyle", 1);
     serviceControl<QPushButton>("search_interface")->click();
@@ -185,9 +185,9 @@ void tst_responsiveness::cleanup()
 {
     // What a failed case left running ends here, not in the next case.
     if (window) {
-        window->serviceSettings()->stopPanel();
-        if (window->jobRunning() && window->currentJob())
-            window->currentJob()->stopRequested = true;
+        window->serviceWindow()->stopPanel();
+        if (window->jobRunning() && window->worker())
+            window->worker()->stopRequested = true;
         QVERIFY(bench->waitIdle(30000));
     }
     chosen = other = nullptr;
@@ -252,7 +252,7 @@ void tst_responsiveness::answersDuringSilentRead()
 
     // The board answers again and the job is asked to stop; a panel operation follows it.
     chosen->setFault(EmuFault::None);
-    window->form().action_ICGUI->trigger();
+    window->ui().action_ICGUI->trigger();
     QVERIFY(bench->waitIdle(30000));
     if (step == "read")
         QTRY_COMPARE_WITH_TIMEOUT(serviceControl<QSpinBox>("SpinRegisterValue")->value(), 0x5C,
@@ -304,9 +304,9 @@ void tst_responsiveness::stopEndsSilentJob()
     bench->setFlagControl("flag_WriteStyle", writeStyle);
     chosen->setReg(1, uint8_t(release));
     if (job != "action_ICGUI")
-        window->form().action_ICGUI->setChecked(true); // so that its F11 is a stop, not a start
+        window->ui().action_ICGUI->setChecked(true); // so that its F11 is a stop, not a start
     startSilentJob(qPrintable(job));
-    QPointer<clerk> running = window->currentJob();
+    QPointer<clerk> running = window->worker();
     QVERIFY(running);
     EventDelayProbe probe;
     QElapsedTimer clock;
@@ -335,7 +335,7 @@ void tst_responsiveness::closeDuringSilentRead()
 {
     window->show();
     startSilentJob("action_ICGUI");
-    QPointer<clerk> running = window->currentJob();
+    QPointer<clerk> running = window->worker();
     QVERIFY(running);
     EventDelayProbe probe;
     QElapsedTimer clock;
@@ -380,8 +380,8 @@ void tst_responsiveness::longAnsweredListStops()
     window->answer = file;
     window->show();
     chosen->clearRecord();
-    window->form().action_FILEIC->trigger();
-    QPointer<clerk> running = window->currentJob();
+    window->ui().action_FILEIC->trigger();
+    QPointer<clerk> running = window->worker();
     QVERIFY(running);
     // The list is under way: well past the chip check.
     QTRY_VERIFY_WITH_TIMEOUT(chosen->counters().requests > 50, 30000);
@@ -396,7 +396,7 @@ void tst_responsiveness::longAnsweredListStops()
         bench->closeWindow();
         window = nullptr;
     } else {
-        window->form().action_FILEIC->trigger();
+        window->ui().action_FILEIC->trigger();
         atStop = chosen->counters().requests;
         QTRY_VERIFY_WITH_TIMEOUT(!running, 30000);
     }
@@ -436,9 +436,9 @@ void tst_responsiveness::panelTransferHoldsNoJob()
     serviceControl<QSpinBox>("flag_RegisterNumber")->setValue(9);
     serviceControl<QPushButton>("ButtonReadRegister")->click();
     QTRY_COMPARE_WITH_TIMEOUT(chosen->counters().requests, requests + 1, 5000);
-    QVERIFY(window->serviceSettings()->panelBusy());
-    window->form().action_ICGUI->trigger();
-    QPointer<clerk> running = window->currentJob();
+    QVERIFY(window->serviceWindow()->panelBusy());
+    window->ui().action_ICGUI->trigger();
+    QPointer<clerk> running = window->worker();
     QVERIFY(running);
     QTRY_VERIFY(running->isRunning());
 
@@ -447,14 +447,14 @@ void tst_responsiveness::panelTransferHoldsNoJob()
     const JobEnd end(running, clock);
     if (close) {
         QVERIFY(window->close());
-        QVERIFY(!window->serviceSettings()->panelBusy()); // stopped and waited for
+        QVERIFY(!window->serviceWindow()->panelBusy()); // stopped and waited for
         QVERIFY(!running);
         for (int i = 0; i < 5; ++i)
             QCoreApplication::processEvents();
         bench->closeWindow();
         window = nullptr;
     } else {
-        window->form().action_ICGUI->trigger();
+        window->ui().action_ICGUI->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(!running, 30000);
     }
     qInfo("%s: the job ended %lld ms after it", close ? "close" : "stop", end.ms());

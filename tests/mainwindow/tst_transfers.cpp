@@ -131,7 +131,7 @@ void tst_transfers::init()
     if (window && shared) {
         for (auto it = startFlags.cbegin(); it != startFlags.cend(); ++it)
             bench->setFlagControl(qPrintable(QStringLiteral("flag_") + it.key()), it.value());
-        window->form().action_ICGUI->setChecked(false);
+        window->ui().action_ICGUI->setChecked(false);
         window->answer.clear();
         window->whileOpen = nullptr;
         window->openCaptions.clear();
@@ -152,14 +152,14 @@ void tst_transfers::init()
     for (const char *key : {"ReadStyle", "WriteStyle", "ChangesOnly", "InteractiveRefresh",
                             "RepeatRead", "AutoPause"})
         startFlags.insert(QString::fromLatin1(key),
-                          window->serviceSettings()->flag(QString::fromLatin1(key)));
+                          window->serviceWindow()->flag(QString::fromLatin1(key)));
 }
 
 void tst_transfers::cleanup()
 {
     if (window) {
-        if (window->jobRunning() && window->currentJob())
-            window->currentJob()->stopRequested = true; // what a failed case left running
+        if (window->jobRunning() && window->worker())
+            window->worker()->stopRequested = true; // what a failed case left running
         QVERIFY(bench->waitIdle());
     }
     board = nullptr;
@@ -185,7 +185,7 @@ void tst_transfers::readRefreshesEveryWindow()
     chip[11] |= 0x04; // the C-divider's minimum is 4
     board->setRegs(0, std::vector<uint8_t>(chip.begin(), chip.end()));
 
-    const Ui::MainClass *ui = &window->form();
+    const Ui::MainClass *ui = &window->ui();
     ui->action_ICGUI->trigger();
     QVERIFY(ui->action_ICGUI->isChecked());
     QVERIFY(window->jobRunning());
@@ -224,7 +224,7 @@ void tst_transfers::readRefreshesEveryWindow()
 
 void tst_transfers::writeSendsChangedRegistersThenReadsBack()
 {
-    const Ui::MainClass *ui = &window->form();
+    const Ui::MainClass *ui = &window->ui();
     board->setReg(11, 4); // a C-divider below 4 would be raised by its spin box
     ui->action_ICGUI->trigger();
     QVERIFY(bench->waitIdle());
@@ -260,9 +260,9 @@ void tst_transfers::startupMapWrittenToBoard()
 {
     // After the start-up load the chip image is empty, so every non-zero register is a change.
     QCOMPARE(int(map->registerImages().byte(RegisterImages::GuiImage, 7)), 0x65);
-    QCOMPARE(window->form().ZR_ID_ZR7415v2_0_13->text(), QStringLiteral("n/a"));
+    QCOMPARE(window->ui().ZR_ID_ZR7415v2_0_13->text(), QStringLiteral("n/a"));
     board->clearRecord();
-    window->form().action_GUIIC->trigger();
+    window->ui().action_GUIIC->trigger();
     QVERIFY(bench->waitIdle());
     QCOMPARE(boxes->texts(), QStringList());
     QVector<QPair<int, int>> expected;
@@ -277,7 +277,7 @@ void tst_transfers::startupMapWrittenToBoard()
 void tst_transfers::saveAndLoadFiles()
 {
     bench->setFlagControl("flag_ChangesOnly", 0);
-    const Ui::MainClass *ui = &window->form();
+    const Ui::MainClass *ui = &window->ui();
     ui->ZR_Fx_ZR7415v2_56_16->setValue(12345);
     const QString saved = bench->filePath("maps/saved.hex");
     QVERIFY(QDir(bench->path()).mkpath("maps"));
@@ -332,7 +332,7 @@ QMap<QString, QString> tst_transfers::readOutTexts() const
 // those whose control the file changed; the read-outs no rule writes stay empty.
 void tst_transfers::loadsFillEveryReadOut()
 {
-    const Ui::MainClass *ui = &window->form();
+    const Ui::MainClass *ui = &window->ui();
     for (int round = 0; round < 2; ++round) {
         if (round == 1) {
             // the F7 load of a map whose values differ from those the controls hold
@@ -383,7 +383,7 @@ void tst_transfers::fileToChip()
     window->answer = path;
     const QByteArray gui =
         imageBytes(map->registerImages(), RegisterImages::GuiImage).left(Registers);
-    window->form().action_FILEIC->trigger();
+    window->ui().action_FILEIC->trigger();
     QVERIFY(bench->waitIdle());
     QCOMPARE(boxes->texts(), QStringList());
     for (int i = 0; i < values.size(); ++i)
@@ -426,17 +426,17 @@ void tst_transfers::failures()
     auto *trigger = window->findChild<QAction *>(action);
     QVERIFY(trigger);
     // The read's click checks the action; before a write it is left checked from an earlier click.
-    window->form().action_ICGUI->setChecked(trigger != window->form().action_ICGUI);
+    window->ui().action_ICGUI->setChecked(trigger != window->ui().action_ICGUI);
     trigger->trigger();
     QVERIFY(bench->waitIdle());
     QCOMPARE(boxes->texts(), QStringList{text});
-    QVERIFY(!window->form().action_ICGUI->isChecked());
-    QVERIFY(!window->form().toolBar_RegWindow->actions().last()->isVisible());
+    QVERIFY(!window->ui().action_ICGUI->isChecked());
+    QVERIFY(!window->ui().toolBar_RegWindow->actions().last()->isVisible());
     QCOMPARE(imageBytes(map->registerImages(), RegisterImages::GuiImage).left(Registers), gui);
 
     // idle again: the next job starts
     boxes->clear();
-    window->form().action_load_default->trigger();
+    window->ui().action_load_default->trigger();
     QVERIFY(window->jobRunning());
     QVERIFY(bench->waitIdle());
     QCOMPARE(boxes->texts(), QStringList());
@@ -459,9 +459,9 @@ void tst_transfers::secondTriggerInterrupts()
     const QByteArray ic =
         imageBytes(map->registerImages(), RegisterImages::IcImage).left(Registers);
     board->setReg(100, 0x77);
-    window->form().action_ICGUI->trigger();
+    window->ui().action_ICGUI->trigger();
     QVERIFY(window->jobRunning());
-    QPointer<clerk> job = window->currentJob();
+    QPointer<clerk> job = window->worker();
     QVERIFY(job);
     const QString title = window->windowTitle();
     window->answer = bench->filePath("unasked.hex");
@@ -471,14 +471,14 @@ void tst_transfers::secondTriggerInterrupts()
         else
             window->findChild<QAction *>(second)->trigger();
     }
-    QCOMPARE(window->currentJob(), job.data()); // nothing new started
+    QCOMPARE(window->worker(), job.data()); // nothing new started
     QCOMPARE(window->windowTitle(), title);
     QCOMPARE(window->saveCaptions, QStringList()); // no dialog for a stop
     QVERIFY(!QFileInfo::exists(window->answer));
     QVERIFY(bench->waitIdle());
     QCOMPARE(boxes->texts(), QStringList{"Interrupted"});
     QCOMPARE(imageBytes(map->registerImages(), RegisterImages::IcImage).left(Registers), ic);
-    QVERIFY(!window->form().action_ICGUI->isChecked());
+    QVERIFY(!window->ui().action_ICGUI->isChecked());
     QTRY_VERIFY(!job); // the job deleted itself
 }
 
@@ -492,13 +492,13 @@ void tst_transfers::repeatedReading()
         if (value == 75)
             ++reads;
     });
-    window->form().action_ICGUI->trigger();
+    window->ui().action_ICGUI->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(reads >= 3, 20000);
-    QVERIFY(window->form().action_ICGUI->isChecked());
+    QVERIFY(window->ui().action_ICGUI->isChecked());
 
     // The user unchecks the action: the cycle ends, the job under way, if any, is stopped.
-    window->form().action_ICGUI->trigger();
-    QVERIFY(!window->form().action_ICGUI->isChecked());
+    window->ui().action_ICGUI->trigger();
+    QVERIFY(!window->ui().action_ICGUI->isChecked());
     QVERIFY(bench->waitIdle());
     const int claims = board->counters().claims;
     const int done = reads;
@@ -516,7 +516,7 @@ void tst_transfers::pauseOfRepeatedReading()
 {
     bench->setFlagControl("flag_RepeatRead", 1);
     bench->setFlagControl("flag_AutoPause", 1);
-    window->form().action_ICGUI->trigger();
+    window->ui().action_ICGUI->trigger();
     QVERIFY(bench->waitIdle());
     QVERIFY(window->repeatPending());
     // A job the user starts meanwhile holds the pending read, so nothing breaks into it.
@@ -531,7 +531,7 @@ void tst_transfers::pauseOfRepeatedReading()
             started = clock.elapsed();
     });
     clock.start();
-    window->form().action_GUIIC->trigger();
+    window->ui().action_GUIIC->trigger();
     QVERIFY(window->jobRunning());
     QVERIFY(!window->repeatPending());
     QVERIFY(bench->waitIdle());
@@ -543,7 +543,7 @@ void tst_transfers::pauseOfRepeatedReading()
     QVERIFY(bench->waitIdle());
     // Unchecking during the pause: the timer fires and starts nothing.
     QVERIFY(window->repeatPending());
-    window->form().action_ICGUI->trigger();
+    window->ui().action_ICGUI->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(!window->repeatPending(), 5000);
     QVERIFY(!window->jobRunning());
     QCOMPARE(boxes->texts(), QStringList());
@@ -572,7 +572,7 @@ void tst_transfers::repeatedReadingGoesOn()
 {
     QFETCH(QString, action);
     QFETCH(QString, file);
-    QAction *const read = window->form().action_ICGUI;
+    QAction *const read = window->ui().action_ICGUI;
     QAction *const press = window->findChild<QAction *>(action);
     QVERIFY(press);
     QVector<uchar> values(107);
@@ -699,7 +699,7 @@ void tst_transfers::oneJobBehindDialog()
             window->findChild<QAction *>(name)->trigger();
     };
     const QProgressBar *bar = window->progressBar();
-    QAction *barEntry = window->form().toolBar_RegWindow->actions().last();
+    QAction *barEntry = window->ui().toolBar_RegWindow->actions().last();
 
     // What the job that is to run sends alone.
     prepareFile();
@@ -712,7 +712,7 @@ void tst_transfers::oneJobBehindDialog()
 
     bench->setFlagControl("flag_RepeatRead", 1);
     bench->setFlagControl("flag_AutoPause", 1);
-    window->form().action_ICGUI->trigger();
+    window->ui().action_ICGUI->trigger();
     QVERIFY(bench->waitIdle());
     QVERIFY(window->repeatPending());
     // register by register: a read behind the dialog would send for seconds
@@ -757,8 +757,8 @@ void tst_transfers::oneJobBehindDialog()
     QCOMPARE(jobAtDialog, !behind.isEmpty());
     // the reading goes on after a pause, unless a stopped job ended it
     QCOMPARE(window->repeatPending(), !stop);
-    QCOMPARE(window->form().action_ICGUI->isChecked(), !stop);
-    window->form().action_ICGUI->setChecked(false);
+    QCOMPARE(window->ui().action_ICGUI->isChecked(), !stop);
+    window->ui().action_ICGUI->setChecked(false);
 }
 
 void tst_transfers::functionKeysInPageWindow()
@@ -776,10 +776,10 @@ void tst_transfers::functionKeysInPageWindow()
     // auto-repeated presses only ask the running job to stop
     QTest::keyClick(dock, Qt::Key_F10);
     QVERIFY(window->jobRunning());
-    QPointer<clerk> job = window->currentJob();
+    QPointer<clerk> job = window->worker();
     QKeyEvent repeat(QEvent::KeyPress, Qt::Key_F10, Qt::NoModifier, QString(), true);
     QApplication::sendEvent(dock, &repeat);
-    QCOMPARE(window->currentJob(), job.data());
+    QCOMPARE(window->worker(), job.data());
     QVERIFY(bench->waitIdle());
     QCOMPARE(boxes->texts(), QStringList{"Interrupted"});
 
@@ -787,8 +787,8 @@ void tst_transfers::functionKeysInPageWindow()
     boxes->clear();
     QTest::keyClick(dock, Qt::Key_F11);
     QVERIFY(!window->jobRunning());
-    window->form().action_ICGUI->setChecked(true);
-    QTest::keyClick(window->serviceSettings(), Qt::Key_F11);
+    window->ui().action_ICGUI->setChecked(true);
+    QTest::keyClick(window->serviceWindow(), Qt::Key_F11);
     QVERIFY(window->jobRunning());
     QVERIFY(bench->waitIdle());
     QCOMPARE(boxes->texts(), QStringList());
@@ -798,8 +798,8 @@ void tst_transfers::closingStopsRunningJob()
 {
     bench->setFlagControl("flag_ReadStyle", 0);
     window->show();
-    window->form().action_ICGUI->trigger();
-    QPointer<clerk> job = window->currentJob();
+    window->ui().action_ICGUI->trigger();
+    QPointer<clerk> job = window->worker();
     QVERIFY(job);
     QVERIFY(window->close());
     // stopped and waited for before the windows went; its result shows no box

@@ -628,7 +628,7 @@ void tst_windowfit::ownFontsStay()
 {
     QCOMPARE(window->font().family(), QString::fromLatin1(ProgramFontFamily));
     QCOMPARE(window->font().pointSize(), ProgramFontPoints);
-    QCOMPARE(window->form().action_ICGUI->font().pointSize(), 10);
+    QCOMPARE(window->ui().action_ICGUI->font().pointSize(), 10);
     const auto *table = map->findChild<QTableView *>("RegisterTable");
     QVERIFY(table);
     QCOMPARE(table->font().family(), QStringLiteral("Courier"));
@@ -658,7 +658,7 @@ void tst_windowfit::afterChipRead()
         value = uint8_t(random());
     chip[1] &= 0xF8; // not the wrong chip
     board->setRegs(0, chip);
-    window->form().action_ICGUI->trigger();
+    window->ui().action_ICGUI->trigger();
     QVERIFY(bench->waitIdle());
     QCOMPARE(boxes->texts(), QStringList());
     QCOMPARE(map->registerImages().byte(RegisterImages::IcImage, 100), chip[100]);
@@ -669,7 +669,7 @@ void tst_windowfit::afterChipRead()
 
 void tst_windowfit::readOutsShowTheirStart()
 {
-    window->form().action_ICGUI->trigger();
+    window->ui().action_ICGUI->trigger();
     QVERIFY(bench->waitIdle());
     QStringList unknown;
     for (auto it = readOutKeys.cbegin(); it != readOutKeys.cend(); ++it) {

@@ -60,7 +60,7 @@ bool BoardWindow::openWindow(int transferTimeoutMs)
     win.reset();
     win = std::make_unique<TestWindow>();
     if (transferTimeoutMs > 0)
-        win->serviceSettings()->link.transferTimeoutMs = transferTimeoutMs;
+        win->serviceWindow()->link.transferTimeoutMs = transferTimeoutMs;
     return waitIdle();
 }
 
@@ -77,7 +77,7 @@ bool BoardWindow::waitIdle(int timeoutMs) const
 void BoardWindow::setFlagControl(const char *name, int value)
 {
     QVERIFY(win);
-    QWidget *control = win->serviceSettings()->findChild<QWidget *>(QString::fromLatin1(name));
+    QWidget *control = win->serviceWindow()->findChild<QWidget *>(QString::fromLatin1(name));
     QVERIFY2(control, name);
     if (auto *check = qobject_cast<QCheckBox *>(control))
         check->setChecked(value != 0);
@@ -85,5 +85,5 @@ void BoardWindow::setFlagControl(const char *name, int value)
         combo->setCurrentIndex(value);
     else if (auto *spin = qobject_cast<QSpinBox *>(control))
         spin->setValue(value);
-    QCOMPARE(win->serviceSettings()->flag(QString::fromLatin1(name).mid(5)), value);
+    QCOMPARE(win->serviceWindow()->flag(QString::fromLatin1(name).mid(5)), value);
 }

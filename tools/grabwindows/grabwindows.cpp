@@ -113,7 +113,7 @@ int main(int argc, char *argv[])
         MainClass window(nullptr);
         if (!waitIdle(window))
             return 1;
-        window.form().action_ICGUI->trigger();
+        window.ui().action_ICGUI->trigger();
         if (!waitIdle(window)) {
             std::fprintf(stderr, "the chip read did not end\n");
             return 1;
@@ -122,7 +122,7 @@ int main(int argc, char *argv[])
         const bool saved =
             save(&window, out.filePath(QStringLiteral("mainwindow.png")))
             && save(window.mapWindows().first(), out.filePath(QStringLiteral("regmap.png")))
-            && save(window.serviceSettings(), out.filePath(QStringLiteral("service.png")));
+            && save(window.serviceWindow(), out.filePath(QStringLiteral("service.png")));
         result = saved ? 0 : 1;
     }
     return result;
