@@ -19,6 +19,6 @@ QWidget *ControlFinder::lookUp(const QString &objectName, const QMetaObject &typ
     QWidget *widget = widgets.value(objectName);
     if (widget && type.cast(widget))
         return widget;
-    notFound << QStringLiteral("%1 (%2)").arg(objectName, QLatin1String(type.className()));
+    d.missing << QStringLiteral("%1 (%2)").arg(objectName, QLatin1String(type.className()));
     return nullptr;
 }

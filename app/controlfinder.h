@@ -23,13 +23,18 @@ public:
     }
 
     // Each control not found: "ZR_CLK_AMP_ZR7415v2_97_2 (QComboBox)", in the order asked.
-    const QStringList &missing() const { return notFound; }
+    const QStringList &missing() const { return d.missing; }
 
 private:
     QWidget *lookUp(const QString &objectName, const QMetaObject &type);
 
     QHash<QString, QWidget *> widgets;
-    QStringList notFound;
+    // What the accessor above hands out, under its name.
+    struct Data
+    {
+        QStringList missing;
+    };
+    Data d;
 };
 
 #endif

@@ -76,7 +76,7 @@ private slots:
     void on_action_FILEIC_triggered();
     void on_action_GUIIC_triggered();
     void on_action_ICGUI_triggered();
-    // Kept, but unreached: Button_ICFILE is on the service form, so nothing connects or calls it.
+    // Unreached: Button_ICFILE is on the service form, so nothing connects or calls it.
     void on_Button_ICFILE_clicked();
     void Button_open_window_clicked();
     void slotMapWindow();

@@ -7,7 +7,7 @@
 
 #include "part.h"
 
-RegisterImages::RegisterImages(uint count) : registerCount(count)
+RegisterImages::RegisterImages(uint count) : d{count}
 {
     for (int i = 0; i < 3; ++i) {
         images[i].reset(new uchar[count]());
@@ -19,16 +19,16 @@ RegisterImages::~RegisterImages() = default;
 
 QVector<uchar> RegisterImages::copy(Image which) const
 {
-    QVector<uchar> values(static_cast<int>(registerCount));
+    QVector<uchar> values(static_cast<int>(d.count));
     QMutexLocker lock(&imagesMutex);
-    if (registerCount > 0)
-        std::memcpy(values.data(), images[which].get(), registerCount);
+    if (d.count > 0)
+        std::memcpy(values.data(), images[which].get(), d.count);
     return values;
 }
 
 void RegisterImages::store(const QVector<uchar> &values, std::initializer_list<Image> into)
 {
-    const size_t n = std::min(size_t(registerCount), size_t(values.size()));
+    const size_t n = std::min(size_t(d.count), size_t(values.size()));
     if (n == 0)
         return;
     QMutexLocker lock(&imagesMutex);
@@ -40,13 +40,13 @@ void RegisterImages::storeRegisters(Image which, const QMap<quint32, uchar> &val
 {
     QMutexLocker lock(&imagesMutex);
     for (auto entry = values.cbegin(); entry != values.cend(); ++entry)
-        if (entry.key() < registerCount)
+        if (entry.key() < d.count)
             images[which][entry.key()] = entry.value();
 }
 
 uchar RegisterImages::byte(Image which, uint reg) const
 {
-    if (reg >= registerCount)
+    if (reg >= d.count)
         return 0;
     QMutexLocker lock(&imagesMutex);
     return images[which][reg];
@@ -98,7 +98,7 @@ QVector<quint32> RegisterImages::writeBits(Image which, const QVector<quint32> &
 
 void RegisterImages::takeSnapshot(Image which, uint registers)
 {
-    const size_t n = std::min(registers, registerCount);
+    const size_t n = std::min(registers, d.count);
     if (n == 0)
         return;
     QMutexLocker lock(&imagesMutex);
@@ -108,7 +108,7 @@ void RegisterImages::takeSnapshot(Image which, uint registers)
 RegisterImages::Snapshotted RegisterImages::withSnapshot(Image which, uint reg) const
 {
     Snapshotted bytes;
-    if (reg >= registerCount)
+    if (reg >= d.count)
         return bytes;
     QMutexLocker lock(&imagesMutex);
     bytes.live = images[which][reg];

@@ -33,7 +33,7 @@ public:
     RegisterImages(const RegisterImages &) = delete;
     RegisterImages &operator=(const RegisterImages &) = delete;
 
-    uint count() const { return registerCount; }
+    uint count() const { return d.count; }
 
     QVector<uchar> copy(Image which) const;
     // Every image of `into` takes the first count() bytes of `values` (fewer when it is
@@ -64,7 +64,12 @@ public:
     Snapshotted withSnapshot(Image which, uint reg) const; // read together; zeros from count() on
 
 private:
-    const uint registerCount;
+    // What the accessor above hands out, under its name.
+    struct Data
+    {
+        const uint count;
+    };
+    const Data d;
     std::unique_ptr<uchar[]> images[3];
     std::unique_ptr<uchar[]> snapshots[3];
     mutable QMutex imagesMutex;

@@ -64,14 +64,14 @@ public:
     // null. A transfer waits up to timeoutMs for the board and looks at stop every stopPollMs.
     OpenBoard(const QString &choice, const std::atomic<bool> *stop, unsigned int timeoutMs,
               int stopPollMs)
-        : stop(stop), timeoutMs(timeoutMs), stopPollMs(stopPollMs), outcome(openDevice(choice))
+        : stop(stop), timeoutMs(timeoutMs), stopPollMs(stopPollMs), d{openDevice(choice)}
     {}
     ~OpenBoard() { closeDevice(); }
     OpenBoard(const OpenBoard &) = delete;
     OpenBoard &operator=(const OpenBoard &) = delete;
 
-    bool isOpen() const { return outcome == Outcome::Open; }
-    Outcome opened() const { return outcome; }
+    bool isOpen() const { return d.opened == Outcome::Open; }
+    Outcome opened() const { return d.opened; }
     bool stopped() const { return stop && stop->load(); }
 
     // One request and its reply; true when the request went out whole and at least
@@ -94,7 +94,12 @@ private:
     bool libusbStarted = false;
     libusb_device_handle *handle = nullptr;
     bool claimed = false;
-    const Outcome outcome;
+    // What the accessor above hands out, under its name; last, as opening uses the rest.
+    struct Data
+    {
+        const Outcome opened;
+    };
+    const Data d;
 };
 
 } // namespace board
