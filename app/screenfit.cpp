@@ -13,6 +13,8 @@
 #include <QVector>
 #include <QWindow>
 
+#include "focusscrollarea.h"
+
 // The frame a window had when it was last hidden is kept in a property.
 Q_DECLARE_METATYPE(QMargins)
 
@@ -201,7 +203,7 @@ void wrapInScrollArea(QWidget *window)
     form->activate();
     const QSize opening = window->size().expandedTo(window->minimumSizeHint());
 
-    auto *area = new QScrollArea;
+    auto *area = new FocusScrollArea;
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(true);
     if (auto *main = qobject_cast<QMainWindow *>(window)) {
