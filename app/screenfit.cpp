@@ -13,10 +13,24 @@
 #include <QVector>
 #include <QWindow>
 
+#include "focusscrollarea.h"
+
+// The frame a window had when it was last hidden is kept in a property.
+Q_DECLARE_METATYPE(QMargins)
+
 namespace {
 
-// The frame a window manager adds, as far as it is known: the window's own once it has been
-// shown, else that of any shown window.
+const char *const FitPending = "zrFitPending";
+const char *const FitArea = "zrFitArea";
+const char *const FitWanted = "zrFitWanted";
+const char *const FitGiven = "zrFitGiven";
+const char *const FitFramed = "zrFitFramed";
+const char *const FitPlace = "zrFitPlace";
+const char *const FitFrame = "zrFitFrame";
+
+// The frame a window manager adds, as far as it is known: the window's own while it is shown
+// or the one it had when it was last hidden (a hidden window has none), else that of any shown
+// window.
 QMargins frameMargins(const QWidget *window)
 {
     if (const QWindow *handle = window->windowHandle()) {
@@ -24,6 +38,9 @@ QMargins frameMargins(const QWidget *window)
         if (!own.isNull())
             return own;
     }
+    const QMargins last = window->property(FitFrame).value<QMargins>();
+    if (!last.isNull())
+        return last;
     const QWindowList windows = QGuiApplication::topLevelWindows();
     for (const QWindow *other : windows) {
         if (other->isVisible() && !other->frameMargins().isNull())
@@ -31,12 +48,6 @@ QMargins frameMargins(const QWidget *window)
     }
     return QMargins();
 }
-
-const char *const FitPending = "zrFitPending";
-const char *const FitArea = "zrFitArea";
-const char *const FitWanted = "zrFitWanted";
-const char *const FitGiven = "zrFitGiven";
-const char *const FitFramed = "zrFitFramed";
 
 // Keeps the window, its frame included, inside the available area of its screen: a window
 // larger than the room there is bounded to it, and the scroll bar that this brings along one
@@ -192,7 +203,7 @@ void wrapInScrollArea(QWidget *window)
     form->activate();
     const QSize opening = window->size().expandedTo(window->minimumSizeHint());
 
-    auto *area = new QScrollArea;
+    auto *area = new FocusScrollArea;
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(true);
     if (auto *main = qobject_cast<QMainWindow *>(window)) {
@@ -232,8 +243,31 @@ void wrapInScrollArea(QWidget *window)
     window->resize(opening);
 }
 
+// Gives a window that is shown again the place it had when it was hidden, its whole frame
+// inside the available area. A window manager places a window that is mapped anew as a new
+// one, unless the program asks for a place: the toolkit asks only for one the program set,
+// and one the user moved the window to is not.
+void placeAgain(QWidget *window)
+{
+    const QVariant left = window->property(FitPlace);
+    const QScreen *screen = window->screen();
+    if (!left.isValid() || !screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QSize outer = window->size().grownBy(frameMargins(window));
+    const QPoint place(qBound(area.left(), left.toPoint().x(), area.right() + 1 - outer.width()),
+                       qBound(area.top(), left.toPoint().y(), area.bottom() + 1 - outer.height()));
+    // The place is the frame's, and the window manager is told so. The toolkit keeps it as the
+    // window's own until the window manager has framed the window (as it does for a window that
+    // the window manager let go), so that it sends nothing else as the window is shown.
+    window->setGeometry(QRect(place, window->size()));
+    if (QWindow *handle = window->windowHandle())
+        handle->setFramePosition(place);
+}
+
 // Wraps each window it watches as the window is first shown, and bounds it to its screen
-// each time it is shown. Windows that are never shown cost nothing.
+// each time it is shown, where it was when it was hidden. Windows that are never shown cost
+// nothing.
 class ScreenBound : public QObject
 {
 public:
@@ -253,11 +287,21 @@ protected:
                 wrapInScrollArea(window);
             }
             // a window manager frames the window only after this: until then the fit
-            // reckons with the frame of another window, or none
+            // reckons with the frame it had, or with that of another window, or none
             window->setProperty(FitFramed, false);
             boundToScreen(window, wantedSize(window, first));
+            if (!first && !event->spontaneous()) // not as it is restored from minimised
+                placeAgain(window);
             break;
         }
+        case QEvent::Hide:
+            // not when the window manager hides it (minimised)
+            if (!event->spontaneous()) {
+                window->setProperty(FitPlace, window->pos());
+                if (const QWindow *handle = window->windowHandle())
+                    window->setProperty(FitFrame, QVariant::fromValue(handle->frameMargins()));
+            }
+            break;
         case QEvent::Move:
         case QEvent::Resize:
             // the window manager has framed the window: fit again with its own frame

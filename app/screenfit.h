@@ -10,7 +10,9 @@ class QWidget;
 // scrolling. With room to spare the window opens at that size, as without the scroll area.
 // The window is kept inside the area with its frame: under a window manager it is fitted again
 // once the manager has framed it. A bar that scrolls along one axis widens the window along
-// the other where there is room, so that it brings no second bar.
+// the other where there is room, so that it brings no second bar. A window that the program
+// hides and shows again comes back where it was, the user's own moves included, as far as the
+// area has room for it; Tab shows the control it lands on with its caption (FocusScrollArea).
 //
 // Call when the window's form is built, before its first show; the content moves into the
 // scroll area as the window is first shown (polished and laid out), so a window never shown

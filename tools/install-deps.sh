@@ -10,6 +10,7 @@ packages=(
   umockdev libumockdev-dev libglib2.0-dev
   xvfb xauth fonts-dejavu-core
   openbox x11-utils  # tools/with-xvfb.sh --wm: a window manager, and xprop to see it run
+  libxcb1-dev  # tst_windowplace asks the window manager to move and close windows
   fonts-dejavu-extra  # DejaVu Sans Condensed, the program's font
   gcc-arm-none-eabi qemu-system-arm python3
   clang-format  # tools/check-format.sh, run by the test command
