@@ -12,10 +12,11 @@
 #include "ui_mapshow.h"
 
 mapshow::mapshow(const QString &name, uint registers, QWidget *parent)
-    : QWidget(parent), d(name, registers), ui(new Ui::mapshow),
+    : QWidget(parent), d(name, registers),
       controls(d.registerImages, d.fieldsByName, true, quint64(registers) * bitsPerRegister,
                [this](quint32 index) { announceBitChanged(index); })
 {
+    ui = std::make_unique<Ui::mapshow>();
     ui->setupUi(this);
     setWindowTitle(name);
     ui->spinBox_column_num->setValue(4);
@@ -29,9 +30,10 @@ mapshow::mapshow(const QString &name, uint registers, QWidget *parent)
 }
 
 mapshow::mapshow(QWidget *parent)
-    : QWidget(parent), d(QString(), 0), ui(new Ui::mapshow),
+    : QWidget(parent), d(QString(), 0),
       controls(d.registerImages, d.fieldsByName, false, 0, [](quint32) {})
 {
+    ui = std::make_unique<Ui::mapshow>();
     ui->setupUi(this);
 }
 
