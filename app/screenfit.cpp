@@ -27,24 +27,34 @@ const char *const FitGiven = "zrFitGiven";
 const char *const FitFramed = "zrFitFramed";
 const char *const FitPlace = "zrFitPlace";
 const char *const FitFrame = "zrFitFrame";
+const char *const FitPlaceDue = "zrFitPlaceDue";
+
+// The frame of a window as the toolkit knows it, or none. While a window manager frames a
+// window anew the toolkit may report the frame of a frame not yet laid out, with sides below 0.
+QMargins knownFrame(const QWindow *handle)
+{
+    const QMargins frame = handle ? handle->frameMargins() : QMargins();
+    if (frame.left() < 0 || frame.top() < 0 || frame.right() < 0 || frame.bottom() < 0)
+        return QMargins();
+    return frame;
+}
 
 // The frame a window manager adds, as far as it is known: the window's own while it is shown
 // or the one it had when it was last hidden (a hidden window has none), else that of any shown
 // window.
 QMargins frameMargins(const QWidget *window)
 {
-    if (const QWindow *handle = window->windowHandle()) {
-        const QMargins own = handle->frameMargins();
-        if (!own.isNull())
-            return own;
-    }
+    const QMargins own = knownFrame(window->windowHandle());
+    if (!own.isNull())
+        return own;
     const QMargins last = window->property(FitFrame).value<QMargins>();
     if (!last.isNull())
         return last;
     const QWindowList windows = QGuiApplication::topLevelWindows();
     for (const QWindow *other : windows) {
-        if (other->isVisible() && !other->frameMargins().isNull())
-            return other->frameMargins();
+        const QMargins frame = knownFrame(other);
+        if (other->isVisible() && !frame.isNull())
+            return frame;
     }
     return QMargins();
 }
@@ -243,6 +253,23 @@ void wrapInScrollArea(QWidget *window)
     window->resize(opening);
 }
 
+// The frame the window had when it was last hidden, else the one known now.
+QMargins lastFrame(const QWidget *window)
+{
+    const QMargins last = window->property(FitFrame).value<QMargins>();
+    return last.isNull() ? frameMargins(window) : last;
+}
+
+// The place a window left at `left` (its frame's top left) is given again: the nearest one
+// with its whole frame inside the available area.
+QPoint placeInside(const QWidget *window, QPoint left)
+{
+    const QRect area = window->screen()->availableGeometry();
+    const QSize outer = window->size().grownBy(lastFrame(window));
+    return QPoint(qBound(area.left(), left.x(), area.right() + 1 - outer.width()),
+                  qBound(area.top(), left.y(), area.bottom() + 1 - outer.height()));
+}
+
 // Gives a window that is shown again the place it had when it was hidden, its whole frame
 // inside the available area. A window manager places a window that is mapped anew as a new
 // one, unless the program asks for a place: the toolkit asks only for one the program set,
@@ -250,19 +277,33 @@ void wrapInScrollArea(QWidget *window)
 void placeAgain(QWidget *window)
 {
     const QVariant left = window->property(FitPlace);
-    const QScreen *screen = window->screen();
-    if (!left.isValid() || !screen)
+    if (!left.isValid() || !window->screen())
         return;
-    const QRect area = screen->availableGeometry();
-    const QSize outer = window->size().grownBy(frameMargins(window));
-    const QPoint place(qBound(area.left(), left.toPoint().x(), area.right() + 1 - outer.width()),
-                       qBound(area.top(), left.toPoint().y(), area.bottom() + 1 - outer.height()));
+    const QPoint place = placeInside(window, left.toPoint());
     // The place is the frame's, and the window manager is told so. The toolkit keeps it as the
     // window's own until the window manager has framed the window (as it does for a window that
     // the window manager let go), so that it sends nothing else as the window is shown.
     window->setGeometry(QRect(place, window->size()));
     if (QWindow *handle = window->windowHandle())
         handle->setFramePosition(place);
+    // The toolkit may have told the window manager before it knew the frame again, and then
+    // the place was taken for the window's own: it is checked once the frame is known.
+    window->setProperty(FitPlaceDue, true);
+}
+
+// Once the toolkit knows the window's frame again, as it was when the window was hidden (while
+// the window manager frames the window anew it may report none, or passing values), the frame
+// stands where placeAgain put it.
+void checkPlace(QWidget *window)
+{
+    const QWindow *handle = window->windowHandle();
+    if (!window->property(FitPlaceDue).toBool() || !handle || !window->isVisible()
+        || knownFrame(handle).isNull() || knownFrame(handle) != lastFrame(window))
+        return;
+    window->setProperty(FitPlaceDue, false);
+    const QPoint place = placeInside(window, window->property(FitPlace).toPoint());
+    if (window->frameGeometry().topLeft() != place)
+        window->move(place);
 }
 
 // Wraps each window it watches as the window is first shown, and bounds it to its screen
@@ -299,17 +340,18 @@ protected:
             if (!event->spontaneous()) {
                 window->setProperty(FitPlace, window->pos());
                 if (const QWindow *handle = window->windowHandle())
-                    window->setProperty(FitFrame, QVariant::fromValue(handle->frameMargins()));
+                    window->setProperty(FitFrame, QVariant::fromValue(knownFrame(handle)));
             }
             break;
         case QEvent::Move:
         case QEvent::Resize:
             // the window manager has framed the window: fit again with its own frame
             if (!window->property(FitFramed).toBool() && window->isVisible()
-                && window->windowHandle() && !window->windowHandle()->frameMargins().isNull()) {
+                && !knownFrame(window->windowHandle()).isNull()) {
                 window->setProperty(FitFramed, true);
                 boundToScreen(window, window->property(FitWanted).toSize());
             }
+            checkPlace(window);
             break;
         default:
             break;

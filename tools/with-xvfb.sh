@@ -38,6 +38,11 @@ if [ -z "$display" ]; then
   exit 1
 fi
 export DISPLAY=":$display"
+# the server may name its display a moment before it takes connections, under load
+for _ in $(seq 200); do
+  xprop -root >/dev/null 2>&1 && break
+  sleep 0.05
+done
 if [ -n "$wm" ]; then
   # its own configuration directories: nothing of the user's desktop applies
   XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" \

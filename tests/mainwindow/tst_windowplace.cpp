@@ -61,6 +61,18 @@ public:
     // As the close button of its title bar: the manager asks the program to close it.
     void close(const QWidget *window) { send(window, "_NET_CLOSE_WINDOW", {0, 2, 0, 0, 0}); }
 
+    // The manager has let the window go: no frame of its holds it any more.
+    bool released(const QWidget *window)
+    {
+        xcb_query_tree_reply_t *tree = xcb_query_tree_reply(
+            connection, xcb_query_tree(connection, xcb_window_t(window->winId())), nullptr);
+        if (!tree)
+            return false;
+        const bool onRoot = tree->parent == root;
+        std::free(tree);
+        return onRoot;
+    }
+
 private:
     void send(const QWidget *window, const char *type, const std::array<uint32_t, 5> &data)
     {
@@ -89,11 +101,14 @@ private:
 
 // Hidden, and so for the window system too: unmapped, and let go by the window manager (no
 // frame), so that a show that follows maps it anew, and the window manager places it.
-bool hiddenForGood(QWidget *window)
+bool hiddenForGood(QWidget *window, WindowManager &manager)
 {
-    return !window->isVisible() && QTest::qWaitFor([window] {
+    // as it has long done by the time a user shows the window again
+    return !window->isVisible() && QTest::qWaitFor([window, &manager] {
         const QWindow *handle = window->windowHandle();
-        return !handle || (!handle->isExposed() && handle->frameMargins().isNull());
+        return !handle
+               || (!handle->isExposed() && handle->frameMargins().isNull()
+                   && manager.released(window));
     });
 }
 
@@ -236,7 +251,7 @@ void tst_windowplace::comesBackAtItsPlace()
         QVERIFY(action);
     }
     top->hide(); // as a row that failed left it
-    QVERIFY(hiddenForGood(top));
+    QVERIFY(hiddenForGood(top, *manager));
     action->trigger();
     QVERIFY(shownFramed(top));
 
@@ -269,7 +284,7 @@ void tst_windowplace::comesBackAtItsPlace()
     } else {
         action->trigger();
     }
-    QVERIFY(hiddenForGood(top));
+    QVERIFY(hiddenForGood(top, *manager));
     action->trigger();
     QVERIFY(shownFramed(top));
 
@@ -288,7 +303,7 @@ void tst_windowplace::comesBackAtItsPlace()
     QCOMPARE(top->size(), size);
 
     action->trigger();
-    QVERIFY(hiddenForGood(top));
+    QVERIFY(hiddenForGood(top, *manager));
 }
 
 // Tab through every control of the main window, round to where it started: after each the
