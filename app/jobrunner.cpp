@@ -40,10 +40,10 @@ bool JobRunner::requestStop()
     return true;
 }
 
-bool JobRunner::trigger(const JobRequest &request)
+void JobRunner::trigger(const JobRequest &request)
 {
     if (requestStop() || !request.startsJob)
-        return false;
+        return;
     QString path = request.path;
     if (request.choosePath) {
         ++dialogsOpen;
@@ -52,14 +52,13 @@ bool JobRunner::trigger(const JobRequest &request)
         // Cancelled, or another job started while the dialog was open.
         if (path.isEmpty() || !startJob(request.mode, path)) {
             resumeRepeat();
-            return false;
+            return;
         }
     } else {
         startJob(request.mode, path);
     }
     if (request.started)
         request.started(path);
-    return true;
 }
 
 void JobRunner::resumeRepeat()
@@ -67,11 +66,7 @@ void JobRunner::resumeRepeat()
     if (dialogsOpen > 0)
         return; // the outer dialog decides when it closes
     if (d.running) {
-        // A job started behind the dialog: the read waits for that job's end.
-        if (repeatTimer.isActive()) {
-            repeatTimer.stop();
-            readWaiting = true;
-        }
+        holdRepeat(); // a job started behind the dialog: the read waits for that job's end
         return;
     }
     if (!readWaiting && !repeatTimer.isActive())
@@ -81,6 +76,14 @@ void JobRunner::resumeRepeat()
         startPause();
     else
         repeatTimer.stop();
+}
+
+void JobRunner::holdRepeat()
+{
+    if (!repeatTimer.isActive())
+        return;
+    repeatTimer.stop();
+    readWaiting = true;
 }
 
 void JobRunner::startPause()
@@ -94,10 +97,7 @@ bool JobRunner::startJob(int mode, const QString &path)
     if (d.running)
         return false;
     // A pending repeated read must not break into the job: it waits for its end.
-    if (repeatTimer.isActive()) {
-        repeatTimer.stop();
-        readWaiting = true;
-    }
+    holdRepeat();
     window.progressBar->setValue(0);
     window.progressEntry->setVisible(true);
 

@@ -69,8 +69,8 @@ public:
 
     // The one way into a transfer. A press while a job is under way asks that job to stop and
     // starts nothing; otherwise the dialog, if any, is asked, and the job starts unless it was
-    // cancelled or another job started meanwhile. True when the press started its job.
-    bool trigger(const JobRequest &request);
+    // cancelled or another job started meanwhile.
+    void trigger(const JobRequest &request);
     // Handles the result of `job` (null when it has gone): the empty text is success.
     void complete(clerk *job, const QString &result);
     // Stops a running job and the service window's panel transfer, waits for both and drops
@@ -85,6 +85,8 @@ private:
     void forgetJob(); // the result is handled: no job is awaited
     // A dialog has closed without a job of its own: a read that waited for it goes on.
     void resumeRepeat();
+    // A read waiting for its pause waits for the job or dialog instead.
+    void holdRepeat();
     void startPause();
     mapshow *firstMapWindow() const;
     void markStatusDisplays();

@@ -42,6 +42,26 @@ namespace {
 const QString TitleLiteral = QStringLiteral("ZR7415(v2/v3) KP 1.0.3");
 const QString DefaultMapFile = QStringLiteral("default.hex");
 
+// setupUi ends in connectSlotsByName, which warns about every "on_" slot that no object of the
+// form matches. on_Button_ICFILE_clicked is one by design (its button is on the service form),
+// so that one warning is dropped while the form is built; every other message goes on to the
+// handler in place. That handler is taken before the filter goes in, so a message from another
+// thread never finds it unset.
+void buildForm(Ui::MainClass &form, MainClass *window)
+{
+    static const QString unconnectedSlot = QStringLiteral(
+        "QMetaObject::connectSlotsByName: No matching signal for on_Button_ICFILE_clicked()");
+    static QtMessageHandler previous = nullptr;
+    previous = qInstallMessageHandler(nullptr);
+    qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext &context, const QString &message) {
+            if (type != QtWarningMsg || message != unconnectedSlot)
+                previous(type, context, message);
+        });
+    form.setupUi(window);
+    qInstallMessageHandler(previous);
+}
+
 } // namespace
 
 MainClass::MainClass(QWidget *parent) : QMainWindow(parent)
@@ -55,24 +75,7 @@ MainClass::MainClass(QWidget *parent) : QMainWindow(parent)
         d.pages.insert(QString::fromLatin1(window->metaObject()->className()), window);
     }
 
-    {
-        // setupUi ends in connectSlotsByName, which warns about every "on_" slot that no
-        // object of the form matches. on_Button_ICFILE_clicked is one by design (its button
-        // is on the service form), so that one warning is dropped while the form is built;
-        // every other message goes on to the handler in place. That handler is taken before
-        // the filter goes in, so a message from another thread never finds it unset.
-        static const QString unconnectedSlot = QStringLiteral(
-            "QMetaObject::connectSlotsByName: No matching signal for on_Button_ICFILE_clicked()");
-        static QtMessageHandler previous = nullptr;
-        previous = qInstallMessageHandler(nullptr);
-        qInstallMessageHandler(
-            [](QtMsgType type, const QMessageLogContext &context, const QString &message) {
-                if (type != QtWarningMsg || message != unconnectedSlot)
-                    previous(type, context, message);
-            });
-        d.ui->setupUi(this);
-        qInstallMessageHandler(previous);
-    }
+    buildForm(*d.ui, this);
     d.pages.insert(QStringLiteral("mainWindow"), this);
     installEventFilter(this);
 

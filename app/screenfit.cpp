@@ -296,9 +296,10 @@ void placeAgain(QWidget *window)
 // stands where placeAgain put it.
 void checkPlace(QWidget *window)
 {
-    const QWindow *handle = window->windowHandle();
-    if (!window->property(FitPlaceDue).toBool() || !handle || !window->isVisible()
-        || knownFrame(handle).isNull() || knownFrame(handle) != lastFrame(window))
+    if (!window->property(FitPlaceDue).toBool() || !window->isVisible())
+        return;
+    const QMargins frame = knownFrame(window->windowHandle());
+    if (frame.isNull() || frame != lastFrame(window))
         return;
     window->setProperty(FitPlaceDue, false);
     const QPoint place = placeInside(window, window->property(FitPlace).toPoint());
