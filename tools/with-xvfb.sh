@@ -43,26 +43,32 @@ for _ in $(seq 200); do
   xprop -root >/dev/null 2>&1 && break
   sleep 0.05
 done
+managed() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 if [ -n "$wm" ]; then
-  # its own configuration directories: nothing of the user's desktop applies
-  XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" \
-    openbox --sm-disable >"$work/wm.log" 2>&1 &
-  manager=$!
-  # a window manager announces itself on the root window once it manages the screen
-  for _ in $(seq 200); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    if ! kill -0 "$manager" 2>/dev/null; then
-      echo "with-xvfb.sh: openbox ended:" >&2
-      cat "$work/wm.log" >&2
+  # Under load openbox now and then fails to open a display that takes connections: it is
+  # started again, up to three times.
+  for attempt in 1 2 3; do
+    # its own configuration directories: nothing of the user's desktop applies
+    XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" \
+      openbox --sm-disable >"$work/wm.log" 2>&1 &
+    manager=$!
+    # a window manager announces itself on the root window once it manages the screen
+    for _ in $(seq 200); do
+      managed && break
+      kill -0 "$manager" 2>/dev/null || break
+      sleep 0.05
+    done
+    managed && break
+    kill "$manager" 2>/dev/null || true
+    wait "$manager" 2>/dev/null || true
+    manager=
+    if [ "$attempt" = 3 ]; then
+      echo "with-xvfb.sh: openbox did not take the screen:" >&2
+      cat "$work/wm.log" "$work/log" >&2
       exit 1
     fi
-    sleep 0.05
+    sleep 0.2
   done
-  if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
-    echo "with-xvfb.sh: openbox did not take the screen:" >&2
-    cat "$work/wm.log" >&2
-    exit 1
-  fi
 fi
 status=0
 QT_QPA_PLATFORM=xcb QT_FONT_DPI="$dpi" "$@" || status=$?
